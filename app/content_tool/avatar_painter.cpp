@@ -1,8 +1,10 @@
 #include "app/content_tool/avatar_painter.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/png_io.h"
@@ -71,7 +73,16 @@ std::vector<uint8_t> PaintAvatar(const std::filesystem::path& contentDir, int sk
         for (auto d : dots)
             list.FillCircle({c.x + d.x, c.y + d.y}, 6.0f, p.pattern_color);
     } else if (p.pattern == "band") {
-        list.FillRect({c.x - 50.0f, c.y - 42.0f, 100.0f, 12.0f}, p.pattern_color);
+        // The band is the circle's slice between two rows, so it never pokes past the outline.
+        const engine::Point2 body{c.x - 4.0f, c.y - 5.0f};
+        const float r = 51.0f, top = -37.0f, bottom = -25.0f;
+        std::vector<engine::Point2> band;
+        for (float dy : {top, bottom, bottom, top}) {
+            const float half = std::sqrt(r * r - dy * dy);
+            const bool right = band.size() >= 2;
+            band.push_back({body.x + (right ? half : -half), body.y + dy});
+        }
+        list.FillPolygon(band, p.pattern_color);
     }
     // Eyes, looking ahead in the running direction.
     for (float dx : {-18.0f, 14.0f}) {

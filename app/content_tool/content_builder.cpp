@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/content_tool/avatar_painter.h"
+#include "app/content_tool/icon_painter.h"
 #include "engine/audio/sound_builder.h"
 #include "engine/content/asset_bundle.h"
 #include "engine/content/tiled_map.h"
@@ -179,6 +180,22 @@ ContentBuildResult BuildContent(const fs::path& src, const fs::path& out, const 
             WriteFile(out / "textures" / p.filename(), bytes, r);
         else
             r.errors.push_back(p.string() + ": cannot read");
+    }
+
+    // Interface pictures painted from skeletons.
+    for (auto& p : FilesIn(src / "icons", ".json")) {
+        std::string recipe, error;
+        if (!ReadFile(p, recipe)) {
+            r.errors.push_back(p.string() + ": cannot read");
+            continue;
+        }
+        std::vector<uint8_t> png = PaintIcon(src, recipe, &error);
+        if (png.empty()) {
+            r.errors.push_back(p.string() + ": " + error);
+            continue;
+        }
+        WriteFile(out / "textures" / (p.stem().string() + ".png"),
+                  std::string(png.begin(), png.end()), r);
     }
 
     // The store catalogue and the avatars of every skin it or the skin list names.

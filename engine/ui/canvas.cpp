@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/skeleton_graphic.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/mask.h"
@@ -73,6 +74,16 @@ void Canvas::Walk(const GameObject& object, const RectTransform::Node& node, boo
             item.clipped = clipped;
             item.clip = clip;
             out.push_back(item);
+        } else if (auto* sk = dynamic_cast<SkeletonGraphic*>(c.get())) {
+            Item item;
+            item.object = const_cast<GameObject*>(&object);
+            item.skeleton = sk;
+            item.model = model;
+            item.width = node.rect.w;
+            item.height = node.rect.h;
+            item.clipped = clipped;
+            item.clip = clip;
+            out.push_back(item);
         } else if (auto* m = dynamic_cast<const Mask*>(c.get()); m && !mask) {
             mask = m;
         }
@@ -117,6 +128,12 @@ void Canvas::Draw(const RenderContext& context) {
             continue;
         }
         if (item.clipped) list.PushClipRect(item.clip, false);
+        if (item.skeleton) {
+            item.skeleton->DrawInRect(list, RectF{0.0f, 0.0f, item.width, item.height},
+                                      Color::White(), item.model, context.text);
+            if (item.clipped) list.PopClipRect();
+            continue;
+        }
         GraphicContext g;
         g.list = &list;
         g.render = &context;
@@ -146,7 +163,7 @@ bool Canvas::ItemContains(const Item& item, Point2 pixel) {
 Canvas::Hit Canvas::Raycast(Point2 pixel) const {
     Collect(m_items);
     for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
-        if (it->graphic && !it->graphic->m_raycastTarget) continue;
+        if (it->skeleton || (it->graphic && !it->graphic->m_raycastTarget)) continue;
         if (ItemContains(*it, pixel)) return {it->object, it->graphic};
     }
     return {};

@@ -15,7 +15,8 @@
 // and child objects that have a Canvas of their own (those draw themselves). A rect Mask
 // clips its subtree to its rect; an iris Mask draws its cover after its object's own
 // graphics and before its children. Collect/Raycast walk the same tree in the same order,
-// so hit testing matches what is on screen. Draw runs in the render phase; the rest may
+// so hit testing matches what is on screen. A SkeletonGraphic draws in its object's rect
+// between the graphics around it and is never hit. Draw runs in the render phase; the rest may
 // run any time on the main thread.
 
 #include <vector>
@@ -23,6 +24,10 @@
 #include "engine/core/vec2.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/rect_transform.h"
+
+namespace engine {
+class SkeletonGraphic;
+}
 
 namespace engine::ui {
 
@@ -45,7 +50,8 @@ class Canvas : public Renderer {
         GameObject* object = nullptr;
         Graphic* graphic = nullptr;
         const Mask* iris = nullptr;
-        Transform2D model;  // box to target pixels, see GraphicContext
+        SkeletonGraphic* skeleton = nullptr;  // drawn only, never hit
+        Transform2D model;                    // box to target pixels, see GraphicContext
         float width = 0.0f;
         float height = 0.0f;
         bool clipped = false;

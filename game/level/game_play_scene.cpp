@@ -31,7 +31,11 @@ void GamePlayScene::Reflect(engine::ComponentType<GamePlayScene>& t) {
         .Field("m_keyTarget", &GamePlayScene::m_keyTarget)
         .Field("m_textKey", &GamePlayScene::m_textKey)
         .Field("m_textHeart", &GamePlayScene::m_textHeart)
-        .Field("m_noVideoAds", &GamePlayScene::m_noVideoAds);
+        .Field("m_noVideoAds", &GamePlayScene::m_noVideoAds)
+        .Field("m_effectKey", &GamePlayScene::m_effectKey)
+        .Field("m_panelBoostItems", &GamePlayScene::m_panelBoostItems)
+        .Field("m_objectTreasureKeys", &GamePlayScene::m_objectTreasureKeys)
+        .Field("m_spriteKeys", &GamePlayScene::m_spriteKeys);
 }
 
 void GamePlayScene::Awake() {
@@ -47,10 +51,21 @@ void GamePlayScene::Awake() {
     m_subs += GameController::reviveEvent.Subscribe([this](int t) { OnShowRevive(t); });
     m_subs += GameController::activeBossEvent.Subscribe(
         [this](const std::string& a, bool i) { OnActiveBoss(a, i); });
+    m_subs +=
+        GameController::updateTreasureKeyEvent.Subscribe([this](int v) { OnUpdateTreasureKey(v); });
     m_subs += MainController::updateHeartEvent.Subscribe([this](int v) { OnUpdateHeart(v); });
+    m_subs += MainController::noVideoRewardEvent.Subscribe([this] { OnNoVideoAds(); });
+    m_subs += MainController::changeSkinEvent.Subscribe(
+        [this](int oldSkin, int skin) { OnChangeSkin(oldSkin, skin); });
+    if (auto* effect = m_effectKey.get(); effect && effect->Initialize())
+        m_subs +=
+            effect->instance().onComplete.Subscribe([this](engine::TrackEntry&) { ActiveKey(); });
     m_ready = false;
     keyTarget = m_keyTarget;
     m_keyQuantity = 0;
+    if (auto* notice = m_noVideoAds.get()) m_startPosNoVideo = notice->localPosition();
+    // Found once: it moves under the slot it lights.
+    if (auto* root = m_objectTreasureKeys.get()) m_treasureEffect = root->FindChild("effect");
 }
 
 void GamePlayScene::Start() {
@@ -59,7 +74,10 @@ void GamePlayScene::Start() {
 
 void GamePlayScene::OnDestroy() {
     m_subs.clear();
+    m_treasureEffectDone.reset();
     engine::Tweens::Kill(this);
+    if (auto* notice = m_noVideoAds.get()) engine::Tweens::Kill(notice);
+    if (keyTarget == m_keyTarget) keyTarget = {};
 }
 
 void GamePlayScene::PlaceHole(float size) {
@@ -120,6 +138,7 @@ void GamePlayScene::InitUI(int maxPoint) {
     if (auto* s = m_sliderPoint.get()) s->SetValueWithoutNotify(0.0f);
     if (auto* k = m_keyTarget.get()) k->SetActive(false);
     if (auto* k = m_textKey.get()) k->gameObject()->SetActive(false);
+    if (auto* e = m_effectKey.get()) e->gameObject()->SetActive(false);
     if (GameAssetManager::api && m_avatar)
         GameAssetManager::api->GetAvatar(MainModel::currentSkin, m_avatar.get(), true);
 }
@@ -151,13 +170,29 @@ void GamePlayScene::OnTargetUpdate(TargetType type) {
     GameController::ReadyPlay();
 }
 
-void GamePlayScene::OnActiveKey(int count) {
+void GamePlayScene::ShowKeys(int count) {
     if (auto* k = m_keyTarget.get()) k->SetActive(count > 0);
     if (auto* t = m_textKey.get()) {
         t->gameObject()->SetActive(count > 1);
         t->SetText("X" + std::to_string(count));
     }
+}
+
+void GamePlayScene::OnActiveKey(int count) {
+    engine::SkeletonGraphic* effect = m_effectKey.get();
+    if (count < m_keyQuantity || !effect || !effect->Initialize()) {
+        // A key was used (or there is no effect to wait for): the display follows at once.
+        ShowKeys(count);
+    } else {
+        effect->gameObject()->SetActive(true);
+        if (auto* state = effect->state()) state->SetAnimation(0, "animation", false);
+    }
     m_keyQuantity = count;
+}
+
+void GamePlayScene::ActiveKey() {
+    if (auto* e = m_effectKey.get()) e->gameObject()->SetActive(false);
+    ShowKeys(m_keyQuantity);
 }
 
 void GamePlayScene::OnShowRevive(int) {
@@ -172,11 +207,64 @@ void GamePlayScene::OnActiveBoss(const std::string& avatar, bool activeItem) {
         if (auto* p = b->gameObject()->parent()) p->SetActive(true);
         b->m_sprite = avatar;
     }
-    if (!activeItem) GameController::ReadyPlay();
+    engine::GameObject* panel = m_panelBoostItems.get();
+    if (panel) panel->SetActive(activeItem);
+    // The panel's closing starts play; without one there is nothing to wait for.
+    if (!activeItem || !panel) GameController::ReadyPlay();
 }
 
 void GamePlayScene::OnUpdateHeart(int value) {
     if (auto* t = m_textHeart.get()) t->SetText(std::to_string(value));
+}
+
+void GamePlayScene::OnUpdateTreasureKey(int value) {
+    engine::GameObject* root = m_objectTreasureKeys.get();
+    if (!root) return;
+    engine::GameObject* keys = root->FindChild("keys");
+    if (!keys) return;
+    const auto& slots = keys->children();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const std::size_t picture = static_cast<int>(i) < value ? 0 : 1;
+        if (auto* image = slots[i]->GetComponent<engine::ui::Image>();
+            image && picture < m_spriteKeys.size())
+            image->m_sprite = m_spriteKeys[picture];
+    }
+    engine::GameObject* effectObject = m_treasureEffect.get();
+    if (value < 1 || slots.empty() || !effectObject) return;
+    auto* effect = effectObject->GetComponent<engine::SkeletonGraphic>();
+    if (!effect || !effect->Initialize()) return;
+    const std::size_t last = std::min(static_cast<std::size_t>(value), slots.size()) - 1;
+    effectObject->SetParent(slots[last], false);
+    effectObject->SetLocalPosition(engine::Vec2{0.0f, 0.0f});
+    effectObject->SetActive(true);
+    engine::Handle<engine::GameObject> shown(effectObject);
+    m_treasureEffectDone.reset();
+    m_treasureEffectDone = effect->instance().onComplete.Subscribe([shown](engine::TrackEntry&) {
+        if (auto* o = shown.get()) o->SetActive(false);
+    });
+    if (auto* state = effect->state()) state->SetAnimation(0, "animation", false);
+}
+
+void GamePlayScene::OnNoVideoAds() {
+    engine::GameObject* notice = m_noVideoAds.get();
+    if (!notice) return;
+    engine::Tweens::Kill(notice);
+    notice->SetLocalPosition(m_startPosNoVideo);
+    notice->SetActive(true);
+    engine::Handle<engine::GameObject> shown(notice);
+    const float startY = m_startPosNoVideo.y;
+    engine::Tweens::LocalMoveYTo(notice, startY - 400.0f, 0.5f).OnComplete([shown, startY] {
+        engine::GameObject* n = shown.get();
+        if (!n) return;
+        engine::Tweens::LocalMoveYTo(n, startY, 0.5f).SetDelay(2.0f).OnComplete([shown] {
+            if (auto* o = shown.get()) o->SetActive(false);
+        });
+    });
+}
+
+void GamePlayScene::OnChangeSkin(int, int skin) {
+    if (GameAssetManager::api && m_avatar)
+        GameAssetManager::api->GetAvatar(skin, m_avatar.get(), true);
 }
 
 void GamePlayScene::ShowPanelPauseOnclick() {

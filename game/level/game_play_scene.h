@@ -1,15 +1,19 @@
 #pragma once
 // The level scene's interface layer and the component that starts the level: calls the
 // hub's Init on its first update, opens the level with an iris mask around the ball,
-// announces Ready when the mask has opened, and shows the target, progress, health and
-// hearts. Panels that do not exist in the content are simply not opened.
+// announces Ready when the mask has opened, and shows the target, progress, health, hearts,
+// door keys, treasure keys, the avatar and the no-video notice. Panels that do not exist in
+// the content are simply not opened; without a boost items panel a boss level starts at once.
 
 #include <string>
+#include <vector>
 
+#include "engine/anim/skeleton_graphic.h"
 #include "engine/anim/tween_handle.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/handle.h"
+#include "engine/core/vec2.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -35,12 +39,17 @@ class GamePlayScene : public engine::Component {
     engine::Handle<engine::ui::Label> m_textKey;
     engine::Handle<engine::ui::Label> m_textHeart;
     engine::Handle<engine::GameObject> m_noVideoAds;
+    engine::Handle<engine::SkeletonGraphic> m_effectKey;
+    engine::Handle<engine::GameObject> m_panelBoostItems;  // the boost items panel's object
+    engine::Handle<engine::GameObject> m_objectTreasureKeys;
+    std::vector<std::string> m_spriteKeys;  // [filled slot, empty slot] texture names
 
     engine::Handle<engine::GameObject> m_player;
     bool m_ready = false;
     int m_keyQuantity = 0;
     int m_maxPoint = 0;
     bool m_bossLevel = false;
+    engine::Vec2 m_startPosNoVideo;
 
     static inline engine::Handle<engine::GameObject> keyTarget;
 
@@ -59,11 +68,18 @@ class GamePlayScene : public engine::Component {
     void OnShowRevive(int time);
     void OnActiveBoss(const std::string& avatar, bool activeItem);
     void OnUpdateHeart(int value);
+    void OnUpdateTreasureKey(int value);
+    void OnNoVideoAds();
+    void OnChangeSkin(int oldSkin, int skin);
+    void ActiveKey();
     void ShowPanelPauseOnclick();
 
   private:
     void PlaceHole(float size);
+    void ShowKeys(int count);
     engine::Subscriptions m_subs;
+    engine::Subscription m_treasureEffectDone;
+    engine::Handle<engine::GameObject> m_treasureEffect;
     bool m_configured = false;
     float m_holeSize = 0.0f;
 };

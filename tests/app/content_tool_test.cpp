@@ -53,10 +53,15 @@ TEST(ContentTool, BadSourcesNameTheFileAndFail) {
     Write(src / "scenes/Level.json", R"({"objects": []})");
     Write(src / "levels/broken.tmj", R"({"type": "map", "layers": 5})");
     Write(src / "catalogue/store.json", "{}");
+    Write(src / "icons/lost.json", R"({"skeleton": "nowhere"})");
+    Write(src / "icons/huge.json", R"({"skeleton": "nowhere", "size": [5000, 2]})");
     auto r = RunProcess(kTool + " build " + src.string() + " " + (src / "out").string() + " 2>&1");
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.output.find("scenes/Home.json: not valid JSON"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("broken.tmj"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("lost.json: skeleton 'nowhere' not found"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("huge.json: field 'size'"), std::string::npos) << r.output;
     fs::remove_all(src);
 }
 

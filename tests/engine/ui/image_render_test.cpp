@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/skeleton_data.h"
+#include "engine/anim/skeleton_graphic.h"
+#include "engine/anim/skeleton_library.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/render_system.h"
 #include "engine/render/software_backend.h"
@@ -162,3 +165,23 @@ TEST_F(ImageRenderTest, RenderSystemDrawsCanvasesAndResolvesSpriteNames) {
 }
 
 }  // namespace
+
+// An interface skeleton draws in its element's rect, among the graphics, and never takes a tap.
+TEST_F(ImageRenderTest, SkeletonsDrawInTheirRectAndAreNotHit) {
+    auto parsed = engine::SkeletonData::Parse(R"({"name": "dot",
+        "bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "a"}],
+        "skins": {"default": {"s": {"a": {"kind": "circle", "params": {"radius": 0.4},
+                                          "colors": ["#FF0000"]}}}}})");
+    ASSERT_TRUE(parsed.data) << parsed.error;
+    engine::SkeletonLibrary::Put("dot", parsed.data);
+    GameObject* right = MakeRect(canvas, "right", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* skeleton = right->AddComponent<engine::SkeletonGraphic>();
+    skeleton->skeletonName = "dot";
+    skeleton->pixelsPerUnit = 20.0f;
+    ASSERT_TRUE(skeleton->Initialize());
+    const engine::Image& frame = Render();
+    EXPECT_EQ(frame.Get(30, 10), kRed);
+    EXPECT_EQ(frame.Get(10, 10), kWhite);
+    EXPECT_EQ(canvas->GetComponent<engine::ui::Canvas>()->Raycast({30, 10}).object, nullptr);
+    engine::SkeletonLibrary::Clear();
+}
