@@ -185,7 +185,10 @@ class HeadlessGame {
     }
 
     bool ok() const { return m_replayOk && m_error.empty(); }
-    const std::string& error() const { return m_error; }
+    // Why the level did not start; a level missing from the built bundle names itself here.
+    std::string error() const {
+        return m_error.empty() ? ballrun::LevelManager::s_loadError : m_error;
+    }
     bool ready() const { return m_ready; }
     bool finished() const { return ballrun::LevelStats::completes > 0; }
     int64_t frames() const { return m_frames; }
