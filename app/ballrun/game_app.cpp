@@ -39,6 +39,7 @@
 #include "game/level/game_controller.h"
 #include "game/level/level_manager.h"
 #include "game/level/level_stats.h"
+#include "game/objects/object_home.h"
 
 namespace ballrun {
 namespace {
@@ -224,6 +225,11 @@ void GameApp::CaptureLevel() {
             ball = {b->position().x, b->position().y};
     level["ballPosition"] = ball;
     level["deaths"] = LevelStats::deaths;
+    level["stars"] = LevelStats::stars;
+    int homes = 0;
+    if (auto* scene = engine::SceneManager::activeScene())
+        homes = static_cast<int>(scene->FindObjectsOfType<ObjectHome>(true).size());
+    level["homes"] = homes;
     level["frames"] = m_framesRun;
     m_level->snapshot = level;
     m_level->captured = true;

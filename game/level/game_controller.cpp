@@ -22,6 +22,7 @@ void GameController::LevelReady() {
     if (auto* scene = engine::SceneManager::activeScene())
         stars = static_cast<int>(scene->FindGameObjectsWithTag(GameConstant::TAG_STAR).size());
     MainModel::remainPoint = stars > 0 ? stars : 100;
+    LevelStats::stars = stars;
     initUIEvent.Raise(MainModel::remainPoint);
     updatePointEvent.Raise(MainModel::remainPoint);
     levelLoadedEvent.Raise();

@@ -8,7 +8,8 @@ struct LevelStats {
     static inline int fails = 0;
     static inline int quits = 0;
     static inline int deaths = 0;
-    static void Reset() { completes = fails = quits = deaths = 0; }
+    static inline int stars = 0;  // star targets the level started with
+    static void Reset() { completes = fails = quits = deaths = stars = 0; }
 };
 
 }  // namespace ballrun
