@@ -19,6 +19,7 @@
 #include "engine/render/shape_renderer.h"
 #include "game/core/main_model.h"
 #include "game/level/background_parallax.h"
+#include "game/level/camera_border.h"
 #include "game/level/camera_components.h"
 #include "game/level/camera_movement.h"
 #include "game/level/game_controller.h"
@@ -33,7 +34,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr int kBorderLayer = 9;
+constexpr int kBorderLayer = ballrun::CameraBorder::kLayer;
 
 // A camera rig as the level scene has it: camera + movement, a background under the camera
 // with one layer.
@@ -70,11 +71,13 @@ class CameraTest : public ::testing::Test {
         move->m_borderLayerMask = 1u << kBorderLayer;
         return move;
     }
+    // The level's own border piece, as a level file makes it.
     GameObject* Border(Vec2 at, Vec2 size) {
         GameObject* o = GameObject::Create("border");
-        o->SetLayer(kBorderLayer);
+        o->SetActive(false);
         o->SetPosition(at);
-        o->AddComponent<engine::BoxCollider2D>(engine::BoxCollider2D::Def{size, {}});
+        o->AddComponent<ballrun::CameraBorder>()->m_size = size;
+        o->SetActive(true);
         return o;
     }
     // The motor reports every physics step; one frame here is one step.
