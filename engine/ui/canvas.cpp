@@ -62,27 +62,25 @@ void Canvas::Walk(const GameObject& object, const RectTransform::Node& node, boo
     const Transform2D rectToPixels = toPixels * node.toCanvas;
     const Transform2D model = RectTransform::BoxTransform(node.rect, rectToPixels);
     const Mask* mask = nullptr;
+    auto itemHere = [&] {
+        Item item;
+        item.object = const_cast<GameObject*>(&object);
+        item.model = model;
+        item.width = node.rect.w;
+        item.height = node.rect.h;
+        item.clipped = clipped;
+        item.clip = clip;
+        return item;
+    };
     for (const auto& c : object.components()) {
         if (c->destroying() || !c->enabled()) continue;
         if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-            Item item;
-            item.object = const_cast<GameObject*>(&object);
+            Item item = itemHere();
             item.graphic = g;
-            item.model = model;
-            item.width = node.rect.w;
-            item.height = node.rect.h;
-            item.clipped = clipped;
-            item.clip = clip;
             out.push_back(item);
         } else if (auto* sk = dynamic_cast<SkeletonGraphic*>(c.get())) {
-            Item item;
-            item.object = const_cast<GameObject*>(&object);
+            Item item = itemHere();
             item.skeleton = sk;
-            item.model = model;
-            item.width = node.rect.w;
-            item.height = node.rect.h;
-            item.clipped = clipped;
-            item.clip = clip;
             out.push_back(item);
         } else if (auto* m = dynamic_cast<const Mask*>(c.get()); m && !mask) {
             mask = m;
@@ -94,14 +92,8 @@ void Canvas::Walk(const GameObject& object, const RectTransform::Node& node, boo
         clipped = true;
         if (clip.Empty()) return;  // nothing below can show or be hit
         if (mask->m_mode == MaskMode::Iris) {
-            Item item;
-            item.object = const_cast<GameObject*>(&object);
+            Item item = itemHere();  // clipped by the mask itself now
             item.iris = mask;
-            item.model = model;
-            item.width = node.rect.w;
-            item.height = node.rect.h;
-            item.clipped = true;
-            item.clip = clip;
             mask->HolePixels(&item.holeCenter, &item.holeRadius);
             out.push_back(item);
         }
