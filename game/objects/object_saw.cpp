@@ -3,6 +3,7 @@
 #include "engine/anim/tweens.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/game_object.h"
+#include "game/objects/object_saw_child.h"
 
 namespace ballrun {
 
@@ -10,6 +11,7 @@ void ObjectSaw::Reflect(engine::ComponentType<ObjectSaw>& t) {
     t.Field("m_path", &ObjectSaw::m_path)
         .Field("m_moveTime", &ObjectSaw::m_moveTime)
         .Field("m_healthReduce", &ObjectSaw::m_healthReduce)
+        .Field("m_spinSpeed", &ObjectSaw::m_spinSpeed)
         .Field("m_saw", &ObjectSaw::m_saw);
 }
 
@@ -26,7 +28,9 @@ void ObjectSaw::SetLevelShape(const engine::LevelShape& shape) {
 
 void ObjectSaw::Start() {
     engine::GameObject* blade = m_saw.get();
-    if (!blade || m_path.empty()) return;
+    if (!blade) return;
+    if (auto* child = blade->GetComponent<ObjectSawChild>()) child->m_spinSpeed = m_spinSpeed;
+    if (m_path.empty()) return;
     blade->SetPosition(m_path.front().xy());
     blade->SetLocalZ(m_path.front().z);
     if (m_path.size() < 2) return;

@@ -18,6 +18,9 @@ class ObjectSaw : public engine::Component, public engine::LevelShapeReceiver {
     std::vector<engine::Vec3> m_path;  // world units; point 0 is the start
     float m_moveTime = 4.0f;           // seconds for one pass from first to last point
     int m_healthReduce = 20;
+    // Degrees per second, counter-clockwise, handed to the blade when the saw starts: the
+    // level editor can only reach the saw's own fields, not the blade's.
+    float m_spinSpeed = -540.0f;
     engine::Handle<engine::GameObject> m_saw;  // the blade (carries ObjectSawChild)
 
     static void Reflect(engine::ComponentType<ObjectSaw>& t);

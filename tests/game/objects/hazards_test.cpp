@@ -202,7 +202,8 @@ TEST_F(HazardsTest, SawDrawnAsAPolylineTakesItsRouteInWorldUnits) {
         "x": 0, "y": 0, "objects": [
           {"id": 1, "name": "saw", "type": "Saw", "x": 32, "y": 128, "width": 0, "height": 0,
            "rotation": 0, "visible": true,
-           "properties": [{"name": "m_moveTime", "type": "float", "value": 2.5}],
+           "properties": [{"name": "m_moveTime", "type": "float", "value": 2.5},
+                          {"name": "m_spinSpeed", "type": "float", "value": 90}],
            "polyline": [{"x": 0, "y": 0}, {"x": 96, "y": 0}, {"x": 96, "y": -64}]}]}]})";
     std::string error;
     GameObject* root = engine::TiledLevelBuilder::Build(
@@ -215,6 +216,7 @@ TEST_F(HazardsTest, SawDrawnAsAPolylineTakesItsRouteInWorldUnits) {
     EXPECT_FLOAT_EQ(saw->m_moveTime, 2.5f);
     Seconds(2.5f);
     EXPECT_NEAR(Vec2::Distance(saw->m_saw->position(), {4, 3}), 0.0f, 0.1f);
+    EXPECT_NEAR(saw->m_saw->localRotation(), 225.0f, 2.0f) << "the map's spin reaches the blade";
 }
 
 // --- springs -----------------------------------------------------------------------------
