@@ -1,7 +1,10 @@
 #include "engine/anim/skeleton_data.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -533,6 +536,43 @@ int IndexOf(const std::vector<T>& items, std::string_view name, Get get) {
 
 }  // namespace
 
+namespace {
+
+// x(s) is monotonic for x1, x2 in [0, 1], so bisection finds the s with x(s) == t.
+float SolveBezier(float x1, float y1, float x2, float y2, float t) {
+    const auto bez = [](float p1, float p2, float s) {
+        const float u = 1.0f - s;
+        return 3.0f * u * u * s * p1 + 3.0f * u * s * s * p2 + s * s * s;
+    };
+    float lo = 0.0f;
+    float hi = 1.0f;
+    for (int i = 0; i < 24; ++i) {
+        const float s = 0.5f * (lo + hi);
+        if (bez(x1, x2, s) < t) {
+            lo = s;
+        } else {
+            hi = s;
+        }
+    }
+    return bez(y1, y2, 0.5f * (lo + hi));
+}
+
+// Skeletons that play the same animation in step (a level's coins) ease the same curve at
+// the same fraction many times a frame, and a bisection costs far more than a look-up. The
+// key is the exact bits of every input, so a hit returns what solving would.
+struct EaseMemo {
+    static constexpr std::size_t kSize = 64;  // a power of two
+    struct Entry {
+        std::array<uint32_t, 5> key{};
+        float value = 0.0f;
+        bool used = false;
+    };
+    std::array<Entry, kSize> entries{};
+};
+thread_local EaseMemo t_easeMemo;
+
+}  // namespace
+
 float Curve::Ease(float t) const {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (kind) {
@@ -543,23 +583,18 @@ float Curve::Ease(float t) const {
         case Kind::Bezier:
             break;
     }
-    // x(s) is monotonic for x1, x2 in [0, 1], so bisection finds the s with x(s) == t.
-    const auto bez = [](float p1, float p2, float s) {
-        const float u = 1.0f - s;
-        return 3.0f * u * u * s * p1 + 3.0f * u * s * s * p2 + s * s * s;
-    };
-    float lo = 0.0f;
-    float hi = 1.0f;
-    float s = t;
-    for (int i = 0; i < 24; ++i) {
-        s = 0.5f * (lo + hi);
-        if (bez(x1, x2, s) < t) {
-            lo = s;
-        } else {
-            hi = s;
-        }
-    }
-    return bez(y1, y2, 0.5f * (lo + hi));
+    const std::array<uint32_t, 5> key{std::bit_cast<uint32_t>(x1), std::bit_cast<uint32_t>(y1),
+                                      std::bit_cast<uint32_t>(x2), std::bit_cast<uint32_t>(y2),
+                                      std::bit_cast<uint32_t>(t)};
+    uint32_t h = 0;
+    for (uint32_t k : key)
+        h = (h ^ k) * 0x9E3779B1u;
+    EaseMemo::Entry& e = t_easeMemo.entries[(h >> 16) & (EaseMemo::kSize - 1)];
+    if (e.used && e.key == key) return e.value;
+    e.key = key;
+    e.value = SolveBezier(x1, y1, x2, y2, t);
+    e.used = true;
+    return e.value;
 }
 
 SkeletonDataResult SkeletonData::Parse(std::string_view text) {

@@ -59,7 +59,8 @@ struct Curve {
     float x2 = 1.0f;
     float y2 = 1.0f;
 
-    // Maps the linear fraction t in [0, 1] between two keys to the eased fraction.
+    // Maps the linear fraction t in [0, 1] between two keys to the eased fraction. The last
+    // results are kept per thread, so easing a curve at a fraction already asked is cheap.
     float Ease(float t) const;
 };
 
