@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "tests/app/run_process.h"
 
@@ -22,14 +26,21 @@ nlohmann::json Play(const std::string& args, int* exitCode = nullptr) {
     return s.is_discarded() ? nlohmann::json() : s;
 }
 
-// Every shipped level has a replay beside it that finishes it, without dying, and the
-// level scene leaves no handler on the hubs when it closes.
+std::vector<std::string> ShippedLevels() {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(fs::path(BALLRUN_SOURCE_DIR) / "content" / "levels"))
+        if (e.path().extension() == ".tmj") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every shipped level has a replay beside it that finishes it, without dying, taking every
+// star the level counts through its one exit, and the level scene leaves no handler on the
+// hubs when it closes.
 TEST(LevelReplays, EveryShippedLevelIsFinishedByItsReplay) {
     fs::path levels = fs::path(BALLRUN_SOURCE_DIR) / "content" / "levels";
     int checked = 0;
-    for (auto& e : fs::directory_iterator(levels)) {
-        if (e.path().extension() != ".tmj") continue;
-        std::string name = e.path().stem().string();
+    for (const std::string& name : ShippedLevels()) {
         fs::path replay = levels / (name + ".replay");
         ASSERT_TRUE(fs::exists(replay)) << name << " has no replay";
         auto s = Play("--level " + name + " --replay " + replay.string() +
@@ -41,11 +52,37 @@ TEST(LevelReplays, EveryShippedLevelIsFinishedByItsReplay) {
         EXPECT_TRUE(level["levelResult"]["isComplete"].get<bool>()) << name << ": " << level.dump();
         EXPECT_EQ(level["deaths"], 0) << name;
         EXPECT_EQ(level["completeCalls"], 1) << name << ": the win sequence completes once";
+        EXPECT_EQ(level["homes"], 1) << name << ": a level has exactly one exit";
+        EXPECT_GE(level["stars"].get<int>(), 1) << name << ": a star level";
+        EXPECT_EQ(level["remainPoint"], 0)
+            << name << ": the replay takes all " << level["stars"] << " stars before the exit";
         EXPECT_EQ(level["leakedSubscribers"], 0) << name;
         EXPECT_EQ(s["storedMapLevel"], -1) << "test play stores no progress";
         ++checked;
     }
-    EXPECT_GE(checked, 2);
+    EXPECT_GE(checked, 8);
+}
+
+// The level scene's default order plays every shipped level once, the tutorial first.
+TEST(LevelReplays, TheDefaultOrderListsEveryShippedLevelOnce) {
+    std::ifstream in(fs::path(BALLRUN_SOURCE_DIR) / "content" / "scenes" / "Level.json");
+    auto scene = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(scene.is_discarded());
+    std::vector<std::string> order;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "LevelManager")
+                order = c["m_levelsSortDefault"].get<std::vector<std::string>>();
+        for (const auto& child : o.value("children", nlohmann::json::array()))
+            walk(child);
+    };
+    for (const auto& o : scene["objects"])
+        walk(o);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), "0");
+    std::vector<std::string> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, ShippedLevels());
 }
 
 TEST(LevelPlay, WithoutPressesTheBallFallsIntoThePitAndWaitsForARevive) {
