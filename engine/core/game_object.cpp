@@ -47,15 +47,20 @@ void GameObject::MarkDestroying() {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->m_parent)
-        if (!o->m_activeSelf) return false;
-    return true;
+    if (m_activeVersion == s_hierarchyVersion) return m_activeInHierarchy;
+    bool active = true;
+    for (const GameObject* o = this; o && active; o = o->m_parent)
+        active = o->m_activeSelf;
+    m_activeInHierarchy = active;
+    m_activeVersion = s_hierarchyVersion;
+    return active;
 }
 
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     bool was = activeInHierarchy();
     m_activeSelf = active;
+    HierarchyChanged();
     if (m_scene && m_scene->building()) return;
     bool now = activeInHierarchy();
     if (was && !now) DeactivateTree();
@@ -125,6 +130,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     bool was = activeInHierarchy();
     if (m_parent) std::erase(m_parent->m_children, this);
     m_parent = parent;
+    HierarchyChanged();
     if (parent) parent->m_children.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -7,6 +7,7 @@
 // chain as position + rotation + scale (a child of a rotated, non-uniformly scaled parent
 // gets the scale along its own axes, as lossy scale does in most 2D engines).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ class GameObject : public Object {
     void SetLayer(int layer) { m_layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 
     bool activeSelf() const { return m_activeSelf; }
+    // Every loop of every frame asks this for each component, so the answer is kept until
+    // any object's active flag or parent changes. Main thread only.
     bool activeInHierarchy() const;
     void SetActive(bool active);
     bool destroying() const { return m_destroying; }
@@ -149,7 +152,12 @@ class GameObject : public Object {
     void ActivateTree();    // Awake/OnEnable where due
     void DeactivateTree();  // OnDisable where due
     void MarkDestroying();
+    // Called by whatever changes an object's active flag or parent.
+    static void HierarchyChanged() { ++s_hierarchyVersion; }
 
+    static inline uint64_t s_hierarchyVersion = 1;
+    mutable uint64_t m_activeVersion = 0;  // s_hierarchyVersion m_activeInHierarchy is for
+    mutable bool m_activeInHierarchy = false;
     std::string m_name;
     std::string m_tag = "Untagged";
     int m_layer = 0;

@@ -212,6 +212,7 @@ void Scene::DestroyNow(GameObject* object) {
     CollectTree(object, tree);
     if (object->m_parent) std::erase(object->m_parent->m_children, object);
     object->m_parent = nullptr;
+    GameObject::HierarchyChanged();
     for (GameObject* o : tree) {
         for (auto& c : o->m_components)
             Unregister(c.get());
@@ -229,6 +230,7 @@ void Scene::MoveTreeTo(GameObject* root, Scene& target) {
     if (root->m_parent) {
         std::erase(root->m_parent->m_children, root);
         root->m_parent = nullptr;
+        GameObject::HierarchyChanged();
     }
     for (GameObject* o : tree) {
         auto it =

@@ -98,6 +98,28 @@ TEST_F(CoreTest, InactiveObjectsAwakeWhenFirstActivated) {
     EXPECT_TRUE(g_calls.empty());  // no Start or Update while inactive
 }
 
+// The answer is remembered between changes; every change anywhere up the chain must reach it.
+TEST_F(CoreTest, ActiveInHierarchyFollowsEveryChangeUpTheChain) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", root);
+    GameObject* leaf = GameObject::Create("leaf", mid);
+    GameObject* other = GameObject::Create("other");
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    root->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    mid->SetParent(other);  // out from under the inactive root
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    other->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    GameObject::Destroy(other);
+    Frame();  // the whole tree goes; the root is still inactive on its own
+    EXPECT_FALSE(root->activeInHierarchy());
+    GameObject* kid = GameObject::Create("kid", root);
+    EXPECT_FALSE(kid->activeInHierarchy());
+    root->SetActive(true);
+    EXPECT_TRUE(kid->activeInHierarchy());
+}
+
 TEST_F(CoreTest, DestroyFromUpdateOfAnotherObjectIsSafe) {
     struct Killer : Component {
         GameObject* victim = nullptr;
