@@ -41,11 +41,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics_system.h"
-#include "engine/platform/desktop_ads_sdk.h"
-#include "engine/platform/desktop_analytics_sdk.h"
-#include "engine/platform/desktop_notifications_sdk.h"
-#include "engine/platform/desktop_remote_config_client.h"
-#include "engine/platform/desktop_social_sdk.h"
+#include "engine/platform/desktop_services.h"
 #include "engine/platform/input_system.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/platform_system.h"
@@ -117,28 +113,10 @@ class HeadlessGame {
         using namespace engine::platform;
         engine::Random::InitState(1);
         engine::Settings::Open(dataDir);
-        DesktopAdsDef ads;
-        ads.fill = AdsFillMode::Full;
-        m_ads = std::make_unique<DesktopAdsSdk>(ads);
-        DesktopRemoteConfigDef remote;
-        remote.dataDir = dataDir.string();
-        m_remoteConfig = std::make_unique<DesktopRemoteConfigClient>(remote);
-        m_analytics = std::make_unique<DesktopAnalyticsSdk>(dataDir.string());
-        m_social = std::make_unique<DesktopSocialSdk>(dataDir.string());
-        DesktopNotificationsDef notifications;
-        notifications.dataDir = dataDir.string();
-        m_notifications = std::make_unique<DesktopNotificationsSdk>(notifications);
-        PlatformDef platform;
-        platform.dataDir = dataDir;
-        m_platform = std::make_unique<PlatformServices>(platform);
-        Services s;
-        s.ads = m_ads.get();
-        s.remoteConfig = m_remoteConfig.get();
-        s.analytics = m_analytics.get();
-        s.social = m_social.get();
-        s.notifications = m_notifications.get();
-        s.platform = m_platform.get();
-        Services::Install(s);
+        DesktopServicesDef services;
+        services.dataDir = dataDir;
+        m_services = std::make_unique<DesktopServices>(services);
+        m_services->Install();
 
         engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
         ballrun::RegisterGameComponents();
@@ -205,12 +183,7 @@ class HeadlessGame {
     }
 
   private:
-    std::unique_ptr<engine::platform::DesktopAdsSdk> m_ads;
-    std::unique_ptr<engine::platform::DesktopRemoteConfigClient> m_remoteConfig;
-    std::unique_ptr<engine::platform::DesktopAnalyticsSdk> m_analytics;
-    std::unique_ptr<engine::platform::DesktopSocialSdk> m_social;
-    std::unique_ptr<engine::platform::DesktopNotificationsSdk> m_notifications;
-    std::unique_ptr<engine::platform::PlatformServices> m_platform;
+    std::unique_ptr<engine::platform::DesktopServices> m_services;
     std::unique_ptr<engine::Engine> m_engine;
     engine::Subscription m_readySub;
     bool m_replayOk = false;

@@ -21,10 +21,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/desktop_ads_sdk.h"
-#include "engine/platform/desktop_analytics_sdk.h"
-#include "engine/platform/desktop_notifications_sdk.h"
-#include "engine/platform/desktop_remote_config_client.h"
-#include "engine/platform/desktop_social_sdk.h"
+#include "engine/platform/desktop_services.h"
 #include "engine/platform/input_system.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/platform_system.h"
@@ -64,15 +61,6 @@ struct GameApp::LevelWatch {
     engine::Subscriptions subs;
 };
 
-struct GameApp::ServiceImpls {
-    std::unique_ptr<engine::platform::DesktopAdsSdk> ads;
-    std::unique_ptr<engine::platform::DesktopRemoteConfigClient> remoteConfig;
-    std::unique_ptr<engine::platform::DesktopAnalyticsSdk> analytics;
-    std::unique_ptr<engine::platform::DesktopSocialSdk> social;
-    std::unique_ptr<engine::platform::DesktopNotificationsSdk> notifications;
-    std::unique_ptr<engine::platform::PlatformServices> platform;
-};
-
 GameApp::GameApp(AppOptions options) : m_options(std::move(options)) {}
 
 GameApp::~GameApp() {
@@ -83,33 +71,15 @@ GameApp::~GameApp() {
 
 void GameApp::InstallServices(const std::string& dataDir) {
     using namespace engine::platform;
-    m_services = std::make_unique<ServiceImpls>();
-    DesktopAdsDef ads;
-    ads.fill = ParseAdsFillMode(m_options.ads).value_or(AdsFillMode::Full);
-    m_services->ads = std::make_unique<DesktopAdsSdk>(ads);
-    DesktopRemoteConfigDef remote;
-    remote.source = m_options.remoteConfig;
-    remote.dataDir = dataDir;
-    m_services->remoteConfig = std::make_unique<DesktopRemoteConfigClient>(remote);
-    m_services->analytics = std::make_unique<DesktopAnalyticsSdk>(dataDir);
-    m_services->social = std::make_unique<DesktopSocialSdk>(dataDir);
-    DesktopNotificationsDef notifications;
-    notifications.dataDir = dataDir;
-    m_services->notifications = std::make_unique<DesktopNotificationsSdk>(notifications);
-    PlatformDef platform;
-    platform.language = m_options.lang;
-    platform.kind = ParsePlatformKind(m_options.platform).value_or(PlatformKind::Desktop);
-    platform.dataDir = dataDir;
-    platform.openUrlsInBrowser = !m_options.headless;
-    m_services->platform = std::make_unique<PlatformServices>(platform);
-    Services s;
-    s.ads = m_services->ads.get();
-    s.remoteConfig = m_services->remoteConfig.get();
-    s.analytics = m_services->analytics.get();
-    s.social = m_services->social.get();
-    s.notifications = m_services->notifications.get();
-    s.platform = m_services->platform.get();
-    Services::Install(s);
+    DesktopServicesDef def;
+    def.dataDir = dataDir;
+    def.adsFill = ParseAdsFillMode(m_options.ads).value_or(AdsFillMode::Full);
+    def.remoteConfigSource = m_options.remoteConfig;
+    def.language = m_options.lang;
+    def.platformKind = ParsePlatformKind(m_options.platform).value_or(PlatformKind::Desktop);
+    def.openUrlsInBrowser = !m_options.headless;
+    m_services = std::make_unique<DesktopServices>(def);
+    m_services->Install();
 }
 
 bool GameApp::Boot() {

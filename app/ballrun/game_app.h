@@ -6,6 +6,7 @@
 
 #include "app/ballrun/app_options.h"
 #include "engine/core/engine.h"
+#include "engine/platform/desktop_services.h"
 
 namespace ballrun {
 
@@ -27,8 +28,7 @@ class GameApp {
     void InstallServices(const std::string& dataDir);
 
     AppOptions m_options;
-    struct ServiceImpls;
-    std::unique_ptr<ServiceImpls> m_services;
+    std::unique_ptr<engine::platform::DesktopServices> m_services;
     std::unique_ptr<engine::Engine> m_engine;
     int64_t m_framesRun = 0;
     bool m_screenshotTaken = false;
