@@ -23,7 +23,8 @@ def run(exe, level, presses, frames, workdir):
     r = s.get("levelResult") or {}
     pos = s.get("ballPosition") or [-1e9, 0]
     return {"complete": bool(r.get("isComplete")), "dead": s.get("deaths", 0) > 0, "x": pos[0], "y": pos[1],
-            "remain": s.get("remainPoint", 0), "health": s.get("health", 0)}
+            "remain": s.get("remainPoint", 0), "health": s.get("health", 0),
+            "keys": s.get("levelTreasureKeys", 0)}
 
 def replay_text(presses):
     lines = ["# ballrun input v1", "target 1280 720"]
@@ -32,10 +33,11 @@ def replay_text(presses):
     return "\n".join(lines) + "\n"
 
 def score(r):
-    # A replay must take every star without dying; then it should stay unhurt; then go far.
+    # A replay must take every star without dying; then treasure keys; then it should stay
+    # unhurt; then go far.
     remain = r.get("remain", 99)
     return (1 if r["complete"] and remain <= 0 else 0, 0 if r["dead"] else 1, -remain,
-            r.get("health", 0), r["x"] + 0.5 * r.get("y", 0))
+            r.get("keys", 0), r.get("health", 0), r["x"] + 0.5 * r.get("y", 0))
 
 def climb(a, pool, work, presses, start, horizon, base_score):
     """A chimney needs several wall jumps before the run gains anything: press after press,
@@ -48,7 +50,8 @@ def climb(a, pool, work, presses, start, horizon, base_score):
         alive = [(f, r) for f, r in res if not r["dead"]]
         if not alive:
             return None
-        f, _ = max(alive, key=lambda fr: (-fr[1].get("remain", 99), fr[1].get("health", 0), fr[1].get("y", 0)))
+        f, _ = max(alive, key=lambda fr: (-fr[1].get("remain", 99), fr[1].get("keys", 0),
+                                          fr[1].get("health", 0), fr[1].get("y", 0)))
         seq.append(f)
         s = f + 2
         if score(run(a.exe, a.level, presses + seq, max(horizon, f + 200), work)) > base_score:

@@ -189,6 +189,7 @@ void GameApp::CaptureLevel() {
     level["health"] = MainModel::health;
     level["remainPoint"] = MainModel::remainPoint;
     level["levelCoin"] = MainModel::levelCoin;
+    level["levelTreasureKeys"] = MainModel::levelTreasureKeys;
     nlohmann::json ball = nullptr;
     if (auto* scene = engine::SceneManager::activeScene())
         if (auto* b = scene->FindWithTag(GameConstant::TAG_PLAYER))
