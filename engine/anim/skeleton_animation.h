@@ -18,43 +18,19 @@
 // Units: `scale` world units per skeleton unit; the object's transform then places, turns and
 // scales the skeleton (a negative x scale mirrors it, as does flipX). Main thread only.
 
-#include <memory>
-#include <string>
-
-#include "engine/anim/skeleton_instance.h"
-#include "engine/render/color.h"
+#include "engine/anim/skeleton_component.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
 
-class SkeletonAnimation : public Renderer {
+class SkeletonAnimation : public SkeletonComponent<Renderer> {
   public:
-    std::string skeletonName;
-    std::string animationName;
-    bool loop = true;
-    std::string initialSkinName;
-    float timeScale = 1.0f;
     float scale = 1.0f;
-    bool flipX = false;
-    Color color;
 
-    // Set-up as described above; false if there is no usable skeleton (logged). Without
-    // `overwrite` a second call does nothing but report.
-    bool Initialize(bool overwrite = false);
-    bool valid();
+    SkeletonAnimation() : SkeletonComponent("SkeletonAnimation") {}
 
-    AnimationState* state();
-    SkeletonPose* skeleton();
-    std::shared_ptr<const SkeletonData> skeletonData();
-    SkeletonInstance& instance();
-
-    void Awake() override;
     void Update() override;
     void Draw(const RenderContext& context) override;
-
-  private:
-    SkeletonInstance m_instance;
-    bool m_initialized = false;
 };
 
 }  // namespace engine

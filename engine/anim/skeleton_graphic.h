@@ -16,10 +16,7 @@
 // so a preview keeps moving while the game's time scale is 0. Main thread only; DrawInRect
 // only in the render phase.
 
-#include <memory>
-#include <string>
-
-#include "engine/anim/skeleton_instance.h"
+#include "engine/anim/skeleton_component.h"
 #include "engine/core/component.h"
 #include "engine/core/vec2.h"
 #include "engine/render/color.h"
@@ -31,37 +28,19 @@ namespace engine {
 
 class TextRenderer;
 
-class SkeletonGraphic : public Component {
+class SkeletonGraphic : public SkeletonComponent<Component> {
   public:
-    std::string skeletonName;
-    std::string animationName;
-    bool loop = true;
-    std::string initialSkinName;
-    float timeScale = 1.0f;
     float pixelsPerUnit = 100.0f;
     Vec2 origin{0.5f, 0.5f};
-    bool flipX = false;
     bool unscaledTime = false;
-    Color color;
 
-    bool Initialize(bool overwrite = false);
-    bool valid();
+    SkeletonGraphic() : SkeletonComponent("SkeletonGraphic") {}
 
-    AnimationState* state();
-    SkeletonPose* skeleton();
-    std::shared_ptr<const SkeletonData> skeletonData();
-    SkeletonInstance& instance();
-
-    void Awake() override;
     void Update() override;
 
     // `tint` multiplies `color`; `text` draws "text" attachments (skipped when null).
     void DrawInRect(DrawList& list, const RectF& pixelRect, Color tint = Color::White(),
                     const Transform2D& model = {}, TextRenderer* text = nullptr);
-
-  private:
-    SkeletonInstance m_instance;
-    bool m_initialized = false;
 };
 
 }  // namespace engine
