@@ -9,167 +9,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/json_reader.h"
+
 namespace engine {
 namespace {
 
 using nlohmann::json;
 
-const char* JsonTypeName(const json& v) {
-    if (v.is_null()) return "null";
-    if (v.is_boolean()) return "bool";
-    if (v.is_number()) return "number";
-    if (v.is_string()) return "string";
-    if (v.is_array()) return "array";
-    return "object";
-}
-
-// Keeps the first error with the place it happened; after an error the getters return their
-// defaults, so a scope can finish without checking every field.
-class Reader {
-  public:
-    class Scope {
-      public:
-        explicit Scope(Reader& reader) : m_reader(reader) {}
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-        ~Scope() { m_reader.m_path.pop_back(); }
-
-      private:
-        Reader& m_reader;
-    };
-
-    [[nodiscard]] Scope Enter(std::string label) {
-        m_path.push_back(std::move(label));
-        return Scope(*this);
-    }
-
-    void SetSkeletonName(const std::string& name) { m_skeleton = name; }
-    bool Failed() const { return !m_error.empty(); }
-    const std::string& Error() const { return m_error; }
-
-    void Fail(std::string_view field, std::string_view problem) {
-        if (Failed()) return;
-        m_error = "skeleton '" + m_skeleton + "': ";
-        for (const std::string& part : m_path)
-            m_error += part + ": ";
-        if (!field.empty()) m_error += "field '" + std::string(field) + "': ";
-        m_error += problem;
-    }
-
-    void FailType(std::string_view field, std::string_view expected, const json& got) {
-        Fail(field, "expected " + std::string(expected) + ", got " + JsonTypeName(got));
-    }
-
-    const json* Member(const json& obj, const char* key, bool required) {
-        auto it = obj.find(key);
-        if (it == obj.end()) {
-            if (required) Fail(key, "missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    float Number(const json& obj, const char* key, float fallback, bool required = false) {
-        const json* v = Member(obj, key, required);
-        if (!v) return fallback;
-        if (!v->is_number()) {
-            FailType(key, "a number", *v);
-            return fallback;
-        }
-        const auto f = v->get<double>();
-        if (!std::isfinite(f) || std::fabs(f) > 1e30) {
-            Fail(key, "not a usable number");
-            return fallback;
-        }
-        return static_cast<float>(f);
-    }
-
-    int Int(const json& obj, const char* key, int fallback) {
-        const json* v = Member(obj, key, false);
-        if (!v) return fallback;
-        if (!v->is_number_integer() || v->get<std::int64_t>() < -2147483647 ||
-            v->get<std::int64_t>() > 2147483647) {
-            FailType(key, "an integer", *v);
-            return fallback;
-        }
-        return static_cast<int>(v->get<std::int64_t>());
-    }
-
-    std::string String(const json& obj, const char* key, bool required = false) {
-        const json* v = Member(obj, key, required);
-        if (!v) return {};
-        if (!v->is_string()) {
-            FailType(key, "a string", *v);
-            return {};
-        }
-        return v->get<std::string>();
-    }
-
-    Color ColorValue(const json& v, std::string_view field, Color fallback) {
-        if (!v.is_string()) {
-            FailType(field, "a colour string", v);
-            return fallback;
-        }
-        std::optional<Color> c = ParseColor(v.get_ref<const std::string&>());
-        if (!c) {
-            Fail(field, "'" + v.get<std::string>() + "' is not #RRGGBB or #RRGGBBAA");
-            return fallback;
-        }
-        return *c;
-    }
-
-    const json* Array(const json& obj, const char* key, bool required = false) {
-        const json* v = Member(obj, key, required);
-        if (v && !v->is_array()) {
-            FailType(key, "an array", *v);
-            return nullptr;
-        }
-        return v;
-    }
-
-    const json* Object(const json& obj, const char* key, bool required = false) {
-        const json* v = Member(obj, key, required);
-        if (v && !v->is_object()) {
-            FailType(key, "an object", *v);
-            return nullptr;
-        }
-        return v;
-    }
-
-  private:
-    static int Hex(char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    }
-
-    static std::optional<Color> ParseColor(std::string_view s) {
-        if (s.size() != 7 && s.size() != 9) return std::nullopt;
-        if (s.front() != '#') return std::nullopt;
-        float ch[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        for (std::size_t i = 0; i < (s.size() - 1) / 2; ++i) {
-            const int hi = Hex(s[1 + 2 * i]);
-            const int lo = Hex(s[2 + 2 * i]);
-            if (hi < 0 || lo < 0) return std::nullopt;
-            ch[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
-        }
-        return Color{ch[0], ch[1], ch[2], ch[3]};
-    }
-
-    std::string m_skeleton;
-    std::vector<std::string> m_path;
-    std::string m_error;
-};
-
 class SkeletonParser {
   public:
-    explicit SkeletonParser(Reader& reader) : r(reader) {}
+    explicit SkeletonParser(JsonReader& reader) : r(reader) {}
 
     void Read(const json& j, SkeletonData& data) {
         if (!j.is_object()) return r.Fail("", "the top level is not a JSON object");
-        data.name = r.String(j, "name", true);
-        r.SetSkeletonName(data.name);
+        data.name = r.String(j, "name", "", Need::Required);
+        r.SetPrefix("skeleton '" + data.name + "'");
         ReadBones(j, data);
         ReadSlots(j, data);
         ReadChannels(j, data);
@@ -178,20 +32,39 @@ class SkeletonParser {
     }
 
   private:
+    // Skeleton numbers are floats: anything beyond ±1e30 is damage, not data.
+    float Float(const json& obj, const char* key, float fallback, Need need = Need::Optional) {
+        return static_cast<float>(r.Number(obj, key, fallback, need, 1e30));
+    }
+
+    Color ColorValue(const json& v, std::string_view field, Color fallback) {
+        if (!v.is_string()) {
+            r.FailType(field, "a colour string", v);
+            return fallback;
+        }
+        const std::string& s = v.get_ref<const std::string&>();
+        std::optional<Color> c = s.starts_with('#') ? Color::FromHex(s) : std::nullopt;
+        if (!c) {
+            r.Fail(field, "'" + s + "' is not #RRGGBB or #RRGGBBAA");
+            return fallback;
+        }
+        return *c;
+    }
+
     void ReadBones(const json& j, SkeletonData& data) {
-        const json* bones = r.Array(j, "bones", true);
+        const json* bones = r.Array(j, "bones", Need::Required);
         if (!bones) return;
         for (std::size_t i = 0; i < bones->size() && !r.Failed(); ++i) {
             const json& bj = (*bones)[i];
             auto scope = r.Enter("bone #" + std::to_string(i));
             if (!bj.is_object()) return r.FailType("", "an object", bj);
             BoneData bone;
-            bone.name = r.String(bj, "name", true);
+            bone.name = r.String(bj, "name", "", Need::Required);
             if (r.Failed()) return;
             if (bone.name.empty()) return r.Fail("name", "empty");
             if (data.FindBone(bone.name) >= 0)
                 return r.Fail("name", "duplicate '" + bone.name + "'");
-            const std::string parent = r.String(bj, "parent");
+            const std::string parent = r.String(bj, "parent", "", Need::Optional);
             if (!parent.empty()) {
                 bone.parent = data.FindBone(parent);
                 // Parents first keeps world transforms a single forward pass, and rules out cycles.
@@ -199,34 +72,34 @@ class SkeletonParser {
                     return r.Fail("parent", "'" + parent + "' is not a bone listed before it");
                 }
             }
-            bone.x = r.Number(bj, "x", 0.0f);
-            bone.y = r.Number(bj, "y", 0.0f);
-            bone.rotation = r.Number(bj, "rotation", 0.0f);
-            bone.scaleX = r.Number(bj, "scaleX", 1.0f);
-            bone.scaleY = r.Number(bj, "scaleY", 1.0f);
+            bone.x = Float(bj, "x", 0.0f);
+            bone.y = Float(bj, "y", 0.0f);
+            bone.rotation = Float(bj, "rotation", 0.0f);
+            bone.scaleX = Float(bj, "scaleX", 1.0f);
+            bone.scaleY = Float(bj, "scaleY", 1.0f);
             data.bones.push_back(std::move(bone));
         }
     }
 
     void ReadSlots(const json& j, SkeletonData& data) {
-        const json* slots = r.Array(j, "slots");
+        const json* slots = r.Array(j, "slots", Need::Optional);
         if (!slots || r.Failed()) return;
         for (std::size_t i = 0; i < slots->size() && !r.Failed(); ++i) {
             const json& sj = (*slots)[i];
             auto scope = r.Enter("slot #" + std::to_string(i));
             if (!sj.is_object()) return r.FailType("", "an object", sj);
             SlotData slot;
-            slot.name = r.String(sj, "name", true);
-            const std::string bone = r.String(sj, "bone", true);
+            slot.name = r.String(sj, "name", "", Need::Required);
+            const std::string bone = r.String(sj, "bone", "", Need::Required);
             if (r.Failed()) return;
             if (slot.name.empty()) return r.Fail("name", "empty");
             if (data.FindSlot(slot.name) >= 0)
                 return r.Fail("name", "duplicate '" + slot.name + "'");
             slot.bone = data.FindBone(bone);
             if (slot.bone < 0) return r.Fail("bone", "unknown bone '" + bone + "'");
-            slot.attachment = r.String(sj, "attachment");
-            if (const json* c = r.Member(sj, "color", false)) {
-                slot.color = r.ColorValue(*c, "color", slot.color);
+            slot.attachment = r.String(sj, "attachment", "", Need::Optional);
+            if (const json* c = r.Member(sj, "color", Need::Optional)) {
+                slot.color = ColorValue(*c, "color", slot.color);
             }
             slot.drawOrder = static_cast<int>(data.slots.size());
             data.slots.push_back(std::move(slot));
@@ -234,20 +107,20 @@ class SkeletonParser {
     }
 
     void ReadChannels(const json& j, SkeletonData& data) {
-        const json* channels = r.Object(j, "channels");
+        const json* channels = r.Object(j, "channels", Need::Optional);
         if (!channels || r.Failed()) return;
         for (auto it = channels->begin(); it != channels->end() && !r.Failed(); ++it) {
             auto scope = r.Enter("channels");
             if (!it.value().is_number()) return r.FailType(it.key(), "a number", it.value());
             ChannelData channel;
             channel.name = it.key();
-            channel.setup = r.Number(*channels, it.key().c_str(), 0.0f);
+            channel.setup = Float(*channels, it.key().c_str(), 0.0f);
             data.channels.push_back(std::move(channel));
         }
     }
 
     void ReadSkins(const json& j, SkeletonData& data) {
-        const json* skins = r.Object(j, "skins");
+        const json* skins = r.Object(j, "skins", Need::Optional);
         if (skins && !r.Failed()) {
             for (auto it = skins->begin(); it != skins->end() && !r.Failed(); ++it) {
                 auto scope = r.Enter("skin '" + it.key() + "'");
@@ -280,21 +153,21 @@ class SkeletonParser {
     AttachmentData ReadAttachment(const std::string& name, const json& aj) {
         AttachmentData a;
         a.name = name;
-        a.kind = r.String(aj, "kind", true);
+        a.kind = r.String(aj, "kind", "", Need::Required);
         if (!r.Failed() && a.kind.empty()) r.Fail("kind", "empty");
-        if (const json* params = r.Object(aj, "params")) {
+        if (const json* params = r.Object(aj, "params", Need::Optional)) {
             for (auto it = params->begin(); it != params->end() && !r.Failed(); ++it) {
                 auto scope = r.Enter("params");
-                a.params[it.key()] = r.Number(*params, it.key().c_str(), 0.0f);
+                a.params[it.key()] = Float(*params, it.key().c_str(), 0.0f);
             }
         }
-        if (const json* colors = r.Array(aj, "colors")) {
+        if (const json* colors = r.Array(aj, "colors", Need::Optional)) {
             for (std::size_t i = 0; i < colors->size() && !r.Failed(); ++i) {
                 a.colors.push_back(
-                    r.ColorValue((*colors)[i], "colors[" + std::to_string(i) + "]", Color{}));
+                    ColorValue((*colors)[i], "colors[" + std::to_string(i) + "]", Color{}));
             }
         }
-        if (const json* offset = r.Array(aj, "offset")) {
+        if (const json* offset = r.Array(aj, "offset", Need::Optional)) {
             if (offset->size() != 2 || !(*offset)[0].is_number() || !(*offset)[1].is_number()) {
                 r.Fail("offset", "expected [x, y]");
             } else {
@@ -302,8 +175,8 @@ class SkeletonParser {
                 a.offsetY = static_cast<float>((*offset)[1].get<double>());
             }
         }
-        a.rotation = r.Number(aj, "rotation", 0.0f);
-        if (const json* points = r.Array(aj, "points")) {
+        a.rotation = Float(aj, "rotation", 0.0f);
+        if (const json* points = r.Array(aj, "points", Need::Optional)) {
             if (points->size() % 2 != 0) r.Fail("points", "expected x, y pairs");
             for (std::size_t i = 0; i < points->size() && !r.Failed(); ++i) {
                 const json& p = (*points)[i];
@@ -314,12 +187,12 @@ class SkeletonParser {
                 a.points.push_back(static_cast<float>(p.get<double>()));
             }
         }
-        a.text = r.String(aj, "text");
+        a.text = r.String(aj, "text", "", Need::Optional);
         return a;
     }
 
     void ReadAnimations(const json& j, SkeletonData& data) {
-        const json* anims = r.Object(j, "animations");
+        const json* anims = r.Object(j, "animations", Need::Optional);
         if (!anims || r.Failed()) return;
         for (auto it = anims->begin(); it != anims->end() && !r.Failed(); ++it) {
             auto scope = r.Enter("animation '" + it.key() + "'");
@@ -332,12 +205,12 @@ class SkeletonParser {
     }
 
     void ReadAnimation(const json& aj, const SkeletonData& data, AnimationData& anim) {
-        const json* durationField = r.Member(aj, "duration", false);
-        const float duration = r.Number(aj, "duration", 0.0f);
+        const json* durationField = r.Member(aj, "duration", Need::Optional);
+        const float duration = Float(aj, "duration", 0.0f);
         if (duration < 0.0f) return r.Fail("duration", "negative");
         m_lastKeyTime = 0.0f;
 
-        if (const json* bones = r.Object(aj, "bones")) {
+        if (const json* bones = r.Object(aj, "bones", Need::Optional)) {
             for (auto it = bones->begin(); it != bones->end() && !r.Failed(); ++it) {
                 auto scope = r.Enter("bone '" + it.key() + "'");
                 BoneTimeline tl;
@@ -350,7 +223,7 @@ class SkeletonParser {
                 anim.bones.push_back(std::move(tl));
             }
         }
-        if (const json* slots = r.Object(aj, "slots")) {
+        if (const json* slots = r.Object(aj, "slots", Need::Optional)) {
             for (auto it = slots->begin(); it != slots->end() && !r.Failed(); ++it) {
                 auto scope = r.Enter("slot '" + it.key() + "'");
                 SlotTimeline tl;
@@ -362,7 +235,7 @@ class SkeletonParser {
                 anim.slots.push_back(std::move(tl));
             }
         }
-        if (const json* channels = r.Object(aj, "channels")) {
+        if (const json* channels = r.Object(aj, "channels", Need::Optional)) {
             for (auto it = channels->begin(); it != channels->end() && !r.Failed(); ++it) {
                 auto scope = r.Enter("channel '" + it.key() + "'");
                 ChannelTimeline tl;
@@ -372,17 +245,17 @@ class SkeletonParser {
                 anim.channels.push_back(std::move(tl));
             }
         }
-        if (const json* events = r.Array(aj, "events")) {
+        if (const json* events = r.Array(aj, "events", Need::Optional)) {
             for (std::size_t i = 0; i < events->size() && !r.Failed(); ++i) {
                 const json& ej = (*events)[i];
                 auto scope = r.Enter("event #" + std::to_string(i));
                 if (!ej.is_object()) return r.FailType("", "an object", ej);
                 EventData ev;
                 ev.time = KeyTime(ej);
-                ev.name = r.String(ej, "name", true);
-                ev.intValue = r.Int(ej, "int", 0);
-                ev.floatValue = r.Number(ej, "float", 0.0f);
-                ev.stringValue = r.String(ej, "string");
+                ev.name = r.String(ej, "name", "", Need::Required);
+                ev.intValue = r.Int(ej, "int", 0, Need::Optional, -2147483647);
+                ev.floatValue = Float(ej, "float", 0.0f);
+                ev.stringValue = r.String(ej, "string", "", Need::Optional);
                 anim.events.push_back(std::move(ev));
             }
             std::stable_sort(
@@ -398,7 +271,7 @@ class SkeletonParser {
     }
 
     float KeyTime(const json& kj) {
-        const float t = r.Number(kj, "time", 0.0f);
+        const float t = Float(kj, "time", 0.0f);
         if (t < 0.0f) r.Fail("time", "negative");
         m_lastKeyTime = std::max(m_lastKeyTime, t);
         return t;
@@ -414,7 +287,7 @@ class SkeletonParser {
 
     Curve ReadCurve(const json& kj) {
         Curve curve;
-        const json* c = r.Member(kj, "curve", false);
+        const json* c = r.Member(kj, "curve", Need::Optional);
         if (!c) return curve;
         if (c->is_string()) {
             const std::string& name = c->get_ref<const std::string&>();
@@ -465,7 +338,7 @@ class SkeletonParser {
     // Runs `readKey` for each key object of the array `key` in `j`, inside a labelled scope.
     template <typename Fn>
     void ForEachKey(const json& j, const char* key, Fn&& readKey) {
-        const json* arr = r.Array(j, key);
+        const json* arr = r.Array(j, key, Need::Optional);
         if (!arr) return;
         for (std::size_t i = 0; i < arr->size() && !r.Failed(); ++i) {
             auto scope = r.Enter(std::string(key) + " key " + std::to_string(i));
@@ -479,8 +352,8 @@ class SkeletonParser {
         ForEachKey(j, key, [&](const json& kj) {
             Vec2Key k;
             k.time = KeyTime(kj);
-            k.x = r.Number(kj, "x", fallback);
-            k.y = r.Number(kj, "y", fallback);
+            k.x = Float(kj, "x", fallback);
+            k.y = Float(kj, "y", fallback);
             k.curve = ReadCurve(kj);
             out.push_back(k);
             CheckOrder(out);
@@ -492,7 +365,7 @@ class SkeletonParser {
         ForEachKey(j, key, [&](const json& kj) {
             FloatKey k;
             k.time = KeyTime(kj);
-            k.value = r.Number(kj, "value", 0.0f, valueRequired);
+            k.value = Float(kj, "value", 0.0f, valueRequired ? Need::Required : Need::Optional);
             k.curve = ReadCurve(kj);
             out.push_back(k);
             CheckOrder(out);
@@ -503,8 +376,8 @@ class SkeletonParser {
         ForEachKey(j, "attachment", [&](const json& kj) {
             AttachmentKey k;
             k.time = KeyTime(kj);
-            const json* name = r.Member(kj, "name", true);
-            if (name && !name->is_null()) k.name = r.String(kj, "name");
+            const json* name = r.Member(kj, "name", Need::Required);
+            if (name && !name->is_null()) k.name = r.String(kj, "name", "", Need::Optional);
             out.push_back(std::move(k));
             CheckOrder(out);
         });
@@ -514,15 +387,15 @@ class SkeletonParser {
         ForEachKey(j, "color", [&](const json& kj) {
             ColorKey k;
             k.time = KeyTime(kj);
-            if (const json* c = r.Member(kj, "color", true))
-                k.color = r.ColorValue(*c, "color", {});
+            if (const json* c = r.Member(kj, "color", Need::Required))
+                k.color = ColorValue(*c, "color", {});
             k.curve = ReadCurve(kj);
             out.push_back(k);
             CheckOrder(out);
         });
     }
 
-    Reader& r;
+    JsonReader& r;
     float m_lastKeyTime = 0.0f;
 };
 
@@ -605,7 +478,7 @@ SkeletonDataResult SkeletonData::Parse(std::string_view text) {
         return result;
     }
     auto data = std::make_shared<SkeletonData>();
-    Reader reader;
+    JsonReader reader("skeleton ''");
     SkeletonParser parser(reader);
     parser.Read(root, *data);
     if (reader.Failed()) {

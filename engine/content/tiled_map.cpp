@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/json_reader.h"
+
 namespace engine {
 namespace {
 
@@ -14,162 +16,6 @@ using nlohmann::json;
 
 // Groups nest by recursion; a damaged or hostile file must not be able to blow the stack.
 constexpr int kMaxGroupDepth = 32;
-
-enum class Need { Optional, Required };
-
-const char* JsonTypeName(const json& v) {
-    if (v.is_null()) return "null";
-    if (v.is_boolean()) return "bool";
-    if (v.is_number_integer()) return "integer";
-    if (v.is_number()) return "number";
-    if (v.is_string()) return "string";
-    if (v.is_array()) return "array";
-    return "object";
-}
-
-// Reads typed fields and keeps the first error together with the place it happened. After an
-// error every getter keeps returning defaults, so parsing can run to the end of a scope without
-// checking each field; callers check Failed() where going on would waste work.
-class Reader {
-  public:
-    class Scope {
-      public:
-        explicit Scope(Reader& reader) : reader_(reader) {}
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-        ~Scope() { reader_.path_.pop_back(); }
-
-      private:
-        Reader& reader_;
-    };
-
-    [[nodiscard]] Scope Enter(std::string label) {
-        path_.push_back(std::move(label));
-        return Scope(*this);
-    }
-
-    bool Failed() const { return !error_.empty(); }
-    const std::string& Error() const { return error_; }
-
-    void Fail(std::string_view field, std::string_view problem) {
-        if (Failed()) return;
-        error_ = "tiled map: ";
-        for (const std::string& part : path_) {
-            error_ += part;
-            error_ += ": ";
-        }
-        if (!field.empty()) {
-            error_ += "field '";
-            error_ += field;
-            error_ += "': ";
-        }
-        error_ += problem;
-    }
-
-    void FailType(std::string_view field, std::string_view expected, const json& got) {
-        Fail(field,
-             std::string("expected ") + std::string(expected) + ", got " + JsonTypeName(got));
-    }
-
-    // Returns the member or nullptr; a missing required member is an error.
-    const json* Member(const json& obj, const char* key, Need need) {
-        auto it = obj.find(key);
-        if (it == obj.end()) {
-            if (need == Need::Required) Fail(key, "missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    std::int64_t Integer(const json& obj, const char* key, std::int64_t fallback, Need need,
-                         std::int64_t lo = std::numeric_limits<int>::min(),
-                         std::int64_t hi = std::numeric_limits<int>::max()) {
-        const json* v = Member(obj, key, need);
-        if (!v) return fallback;
-        if (!v->is_number_integer()) {
-            FailType(key, "an integer", *v);
-            return fallback;
-        }
-        std::int64_t n = 0;
-        if (v->is_number_unsigned()) {
-            const auto u = v->get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-                Fail(key, "out of range");
-                return fallback;
-            }
-            n = static_cast<std::int64_t>(u);
-        } else {
-            n = v->get<std::int64_t>();
-        }
-        if (n < lo || n > hi) {
-            Fail(key, "out of range (" + std::to_string(n) + ")");
-            return fallback;
-        }
-        return n;
-    }
-
-    int Int(const json& obj, const char* key, int fallback, Need need, int lo = 0,
-            int hi = std::numeric_limits<int>::max()) {
-        return static_cast<int>(Integer(obj, key, fallback, need, lo, hi));
-    }
-
-    double Number(const json& obj, const char* key, double fallback, Need need) {
-        const json* v = Member(obj, key, need);
-        if (!v) return fallback;
-        if (!v->is_number()) {
-            FailType(key, "a number", *v);
-            return fallback;
-        }
-        const double d = v->get<double>();
-        if (!std::isfinite(d)) {
-            Fail(key, "not a finite number");
-            return fallback;
-        }
-        return d;
-    }
-
-    bool Bool(const json& obj, const char* key, bool fallback, Need need) {
-        const json* v = Member(obj, key, need);
-        if (!v) return fallback;
-        if (!v->is_boolean()) {
-            FailType(key, "a bool", *v);
-            return fallback;
-        }
-        return v->get<bool>();
-    }
-
-    std::string String(const json& obj, const char* key, std::string_view fallback, Need need) {
-        const json* v = Member(obj, key, need);
-        if (!v) return std::string(fallback);
-        if (!v->is_string()) {
-            FailType(key, "a string", *v);
-            return std::string(fallback);
-        }
-        return v->get<std::string>();
-    }
-
-    const json* Array(const json& obj, const char* key, Need need) {
-        const json* v = Member(obj, key, need);
-        if (v && !v->is_array()) {
-            FailType(key, "an array", *v);
-            return nullptr;
-        }
-        return v;
-    }
-
-    const json* Object(const json& obj, const char* key, Need need) {
-        const json* v = Member(obj, key, need);
-        if (v && !v->is_object()) {
-            FailType(key, "an object", *v);
-            return nullptr;
-        }
-        return v;
-    }
-
-  private:
-    std::vector<std::string> path_;
-    std::string error_;
-};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -226,7 +72,7 @@ std::string LayerLabel(const json& j, std::size_t index) {
 
 class MapParser {
   public:
-    MapParser(Reader& reader, const TiledTilesetLoader& loader) : r_(reader), loader_(loader) {}
+    MapParser(JsonReader& reader, const TiledTilesetLoader& loader) : r_(reader), loader_(loader) {}
 
     void ReadMap(const json& j, TiledMap& map) {
         if (!j.is_object()) {
@@ -281,7 +127,7 @@ class MapParser {
             const json& lj = arr[i];
             if (!lj.is_object()) {
                 auto scope = r_.Enter("layer #" + std::to_string(i));
-                r_.Fail("", std::string("expected an object, got ") + JsonTypeName(lj));
+                r_.FailType("", "an object", lj);
                 return;
             }
             auto scope = r_.Enter(LayerLabel(lj, i));
@@ -351,7 +197,7 @@ class MapParser {
                 auto scope = r_.Enter("chunk #" + std::to_string(i));
                 const json& cj = (*chunks)[i];
                 if (!cj.is_object()) {
-                    r_.Fail("", std::string("expected an object, got ") + JsonTypeName(cj));
+                    r_.FailType("", "an object", cj);
                     return;
                 }
                 TiledChunk chunk;
@@ -431,7 +277,7 @@ class MapParser {
         }
         auto scope = r_.Enter(label);
         if (!j.is_object()) {
-            r_.Fail("", std::string("expected an object, got ") + JsonTypeName(j));
+            r_.FailType("", "an object", j);
             return obj;
         }
         obj.id = r_.Int(j, "id", 0, Need::Required);
@@ -490,7 +336,7 @@ class MapParser {
     TiledTileset ReadTilesetRef(const json& j) {
         TiledTileset set;
         if (!j.is_object()) {
-            r_.Fail("", std::string("expected an object, got ") + JsonTypeName(j));
+            r_.FailType("", "an object", j);
             return set;
         }
         set.firstGid = static_cast<std::uint32_t>(
@@ -539,7 +385,7 @@ class MapParser {
                 const json& tj = (*tiles)[i];
                 auto scope = r_.Enter("tile #" + std::to_string(i));
                 if (!tj.is_object()) {
-                    r_.Fail("", std::string("expected an object, got ") + JsonTypeName(tj));
+                    r_.FailType("", "an object", tj);
                     return;
                 }
                 TiledTileInfo info;
@@ -563,7 +409,7 @@ class MapParser {
             const json& pj = (*arr)[i];
             if (!pj.is_object()) {
                 auto scope = r_.Enter("property #" + std::to_string(i));
-                r_.Fail("", std::string("expected an object, got ") + JsonTypeName(pj));
+                r_.FailType("", "an object", pj);
                 return;
             }
             TiledProperty prop;
@@ -651,7 +497,7 @@ class MapParser {
         }
     }
 
-    Reader& r_;
+    JsonReader& r_;
     const TiledTilesetLoader& loader_;
 };
 
@@ -770,7 +616,7 @@ TiledMapResult TiledMap::Parse(std::string_view text, const TiledTilesetLoader& 
         result.error = std::string("tiled map: not valid JSON: ") + e.what();
         return result;
     }
-    Reader reader;
+    JsonReader reader("tiled map");
     MapParser parser(reader, loader);
     TiledMap map;
     parser.ReadMap(root, map);
