@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/json_reader.h"
+#include "engine/crypto/base64.h"
 
 namespace engine {
 namespace {
@@ -24,36 +25,15 @@ int HexDigit(char c) {
     return -1;
 }
 
-int Base64Digit(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
+// Tiled may wrap long data; the decoder itself takes only the bare alphabet.
 bool DecodeBase64(std::string_view text, std::vector<std::uint8_t>& out) {
-    out.clear();
-    out.reserve(text.size() / 4 * 3);
-    std::uint32_t bits = 0;
-    int bitCount = 0;
-    bool padding = false;
-    for (char c : text) {
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        if (c == '=') {
-            padding = true;
-            continue;
-        }
-        const int d = Base64Digit(c);
-        if (d < 0 || padding) return false;
-        bits = (bits << 6) | static_cast<std::uint32_t>(d);
-        bitCount += 6;
-        if (bitCount >= 8) {
-            bitCount -= 8;
-            out.push_back(static_cast<std::uint8_t>((bits >> bitCount) & 0xFFu));
-        }
-    }
+    std::string bare;
+    bare.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t') bare += c;
+    auto decoded = crypto::Base64::Decode(bare);
+    if (!decoded.ok) return false;
+    out = std::move(decoded.value);
     return true;
 }
 
