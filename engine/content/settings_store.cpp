@@ -1,4 +1,5 @@
 #include "engine/content/settings_store.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 
 #include <fcntl.h>
@@ -25,8 +26,7 @@ static_assert(sizeof(int) == 4, "settings integers are stored as 32-bit values")
 constexpr std::string_view kFormatName = "ballrun-settings";
 constexpr int kFormatVersion = 1;
 // A settings file is a few kilobytes; anything this big is not ours and must not be slurped.
-constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
-constexpr std::string_view kTempInfix = ".tmp-";
+constexpr std::size_t kMaxFileBytes = 16u * 1024u * 1024u;
 constexpr std::string_view kDamagedInfix = ".damaged-";
 
 // Stand-in until the engine log exists; keep every message going through here so switching
@@ -112,104 +112,15 @@ std::string_view NormalKey(std::string_view key, std::string& storage) {
     return storage;
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot open: " + ErrnoText(errno);
-        return false;
-    }
-    out.clear();
-    char buffer[16 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = "cannot read: " + ErrnoText(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
-        if (out.size() > kMaxFileBytes) {
-            error = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-            ::close(fd);
-            return false;
-        }
-    }
-    ::close(fd);
-    return true;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
     return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
-// Makes a rename or unlink in `dir` durable. Some file systems cannot fsync a directory
-// (EINVAL); there the rename is as durable as it can be made, so that is not a failure.
-bool SyncDirectory(const std::filesystem::path& dir, std::string& error) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot open directory " + Quoted(dir) + ": " + ErrnoText(errno);
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    if (!ok) error = "cannot fsync directory " + Quoted(dir) + ": " + ErrnoText(errno);
-    ::close(fd);
-    return ok;
-}
-
-// Temp file in the same directory (rename is only atomic within one file system), fsync,
-// rename over the target, fsync the directory. The target is never opened for writing, so at
-// every instant it holds either its old or its new complete contents.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
-    const std::filesystem::path dir = DirectoryOf(file);
-    std::string name = (dir / file.filename()).string();
-    name += kTempInfix;
-    name += "XXXXXX";
-    std::vector<char> tempName(name.begin(), name.end());
-    tempName.push_back('\0');
-    // mkostemp picks a unique name with O_EXCL and mode 0600: values may be private.
-    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
-    if (fd < 0) {
-        SettingsLog("cannot create a temporary file in " + Quoted(dir) + ": " + ErrnoText(errno) +
-                    "; settings not saved");
-        return false;
-    }
-    const std::filesystem::path tempPath(tempName.data());
     std::string error;
-    if (!WriteAll(fd, bytes)) {
-        error = "cannot write " + Quoted(tempPath) + ": " + ErrnoText(errno);
-    } else if (::fsync(fd) != 0) {
-        error = "cannot fsync " + Quoted(tempPath) + ": " + ErrnoText(errno);
-    }
-    // close can report a delayed write error (NFS and friends), so it is checked too.
-    if (::close(fd) != 0 && error.empty()) {
-        error = "cannot close " + Quoted(tempPath) + ": " + ErrnoText(errno);
-    }
-    if (error.empty() && ::rename(tempPath.c_str(), file.c_str()) != 0) {
-        error =
-            "cannot rename " + Quoted(tempPath) + " to " + Quoted(file) + ": " + ErrnoText(errno);
-    }
-    if (!error.empty()) {
-        ::unlink(tempPath.c_str());
-        SettingsLog(error + "; settings not saved");
-        return false;
-    }
-    if (!SyncDirectory(dir, error)) {
-        SettingsLog(error + "; the new " + Quoted(file) + " may not survive a power loss");
-        return false;
-    }
-    return true;
+    if (engine::WriteFileAtomically(file, bytes, error)) return true;
+    SettingsLog(error + "; settings not saved");
+    return false;
 }
 
 // Moves `from` to `to` unless `to` exists. RENAME_NOREPLACE makes the check atomic; file
@@ -292,7 +203,7 @@ void SettingsStore::Load() {
 
     std::string bytes;
     std::string error;
-    if (!ReadWholeFile(file_, bytes, error)) {
+    if (!engine::ReadSmallFile(file_, bytes, error, kMaxFileBytes)) {
         MoveDamagedAside(error);
         return;
     }
@@ -337,7 +248,7 @@ void SettingsStore::Load() {
 void SettingsStore::RemoveStaleTempFiles() const {
     // A Flush interrupted by a crash leaves its temp file behind; only this store writes such
     // names, so any found before the first Flush are leftovers.
-    const std::string prefix = file_.filename().string() + std::string(kTempInfix);
+    const std::string prefix = file_.filename().string() + std::string(engine::kAtomicTempInfix);
     std::error_code ec;
     std::filesystem::directory_iterator it(DirectoryOf(file_), ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {

@@ -10,17 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_io.h"
+
 namespace engine::platform {
 
-// Reads a whole file of at most `maxBytes` bytes. Larger files are refused, not truncated:
-// a service file that big is not ours.
-bool ReadSmallFile(const std::filesystem::path& file, std::string& out, std::string& error,
-                   std::size_t maxBytes = 1024 * 1024);
-
-// Temporary file beside the target, fsync, rename over the target, fsync the directory, so
-// a crash leaves either the old or the new contents. Creates the parent directory. Mode 0600.
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
-                         std::string& error);
+// The desktop services read and write their files through the engine's file helpers.
+using engine::ReadSmallFile;
+using engine::WriteFileAtomically;
 
 // Seconds since 1970-01-01 UTC on the system clock.
 double UnixTimeNow();
