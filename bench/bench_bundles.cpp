@@ -22,15 +22,17 @@ static void BM_ShippedBundlesToComplete(benchmark::State& state) {
         engine::Engine eng;
         engine::SceneManager::CreateEmptyScene("Loading");
         bool done = false;
+        int64_t passFrames = 0;
         auto sub = ballrun::GameAssetManager::completeEvent.Subscribe([&] { done = true; });
         engine::GameObject::Create("Services")->AddComponent<ballrun::GameAssetManager>();
         // Game time runs as fast as the work allows; the 0.1 s start delay costs frames only.
-        while (!done && frames < 100000) {
+        while (!done && passFrames < 100000) {
             while (engine::MainThreadQueue::pendingWork() > 0)
                 std::this_thread::sleep_for(std::chrono::microseconds(50));
             eng.RunFrame(1.0 / 60);
-            ++frames;
+            ++passFrames;
         }
+        frames += passFrames;
         if (!done) state.SkipWithError("bundles never completed");
         engine::SceneManager::Shutdown();
         engine::AssetBundle::UnloadAll();

@@ -128,8 +128,9 @@ void BM_PhysicsOverhead(benchmark::State& state) {
     double bare = 0.0, eng = 0.0;
     for (auto _ : state) {
         bare += RunSeconds<BareWorld>();
-        eng += RunSeconds<EngineWorld>();
-        state.SetIterationTime(eng);
+        const double e = RunSeconds<EngineWorld>();
+        eng += e;
+        state.SetIterationTime(e);
     }
     state.counters["ratio"] = bare > 0.0 ? eng / bare : 0.0;
 }
