@@ -71,8 +71,7 @@ TEST_F(InputReplayTest, ReplayPressesOnTheRecordedFramesOnAnyTargetSize) {
     engine::SceneManager::Shutdown();
     engine::Time::Reset();
     clickFrames.clear();
-    scene = engine::SceneManager::CreateEmptyScene("again");
-    SetUp();  // the same interface again (input system kept)
+    SetUp();  // the same interface again, on the same input system
     clickFrames.clear();
     canvas->GetComponent<engine::ui::Canvas>()->SetTargetSize(200, 400);
     input->SetTargetSize(200, 400);

@@ -26,9 +26,8 @@ using engine::Vec2;
 
 class UiTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        engine::Time::Reset();
-        scene = engine::SceneManager::CreateEmptyScene("ui");
+    // Systems belong to the engine for the fixture's life; SetUp may run again in a test.
+    UiTest() {
         events = eng.AddSystem(std::make_unique<engine::ui::EventSystem>());
         engine::InputSystemDef def;
         def.targetWidth = 100;
@@ -36,6 +35,10 @@ class UiTest : public ::testing::Test {
         def.pollSdl = false;
         input = eng.AddSystem(std::make_unique<engine::InputSystem>(def));
         input->SetEventSystem(events);
+    }
+    void SetUp() override {
+        engine::Time::Reset();
+        scene = engine::SceneManager::CreateEmptyScene("ui");
     }
     void TearDown() override {
         engine::SceneManager::Shutdown();

@@ -24,9 +24,10 @@ constexpr int kGroundLayer = 9;
 // A test level built in the test: a floor, a wall on the right, a cloud and an elevator.
 class MotorTest : public ::testing::Test {
   protected:
+    // Systems belong to the engine for the fixture's life; SetUp may run again per case.
+    MotorTest() { eng.AddSystem(std::make_unique<engine::PhysicsSystem>()); }
     void SetUp() override {
         engine::Time::Reset();
-        eng.AddSystem(std::make_unique<engine::PhysicsSystem>());
         scene = engine::SceneManager::CreateEmptyScene("motor");
         Block("floor", "ground", {0, -0.5f}, {60, 1});
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/skeleton_animation.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -68,17 +69,23 @@ TEST_F(PlayerAnimationTest, TransitionsFollowTheTable) {
 
 TEST_F(PlayerAnimationTest, FacingFlipsAwayFromAGroundWallAndTheMirrorLagsOneStep) {
     engine::GameObject* view = engine::GameObject::Create("view", player->gameObject());
-    (void)view;
+    player->m_skeleton = view->AddComponent<engine::SkeletonAnimation>();
+    auto mirror = [&] { return view->localScale().x; };
     player->m_animState = A::Move;
     player->m_bodyState = B::Air;
     player->Move(1, "");
     EXPECT_EQ(player->m_direction, 1);
-    player->Move(1, "ground");  // reaches the wall: facing flips
+    EXPECT_EQ(mirror(), 1.0f);
+    player->Move(1, "ground");  // reaches the wall: facing flips, the mirror waits
     EXPECT_EQ(player->m_direction, -1);
     EXPECT_TRUE(player->m_isWall);
+    EXPECT_EQ(mirror(), 1.0f);
     player->m_animState = A::Jump;
-    player->Move(-1, "");  // leaves the wall running the other way
+    player->Move(-1, "");  // leaves the wall running the other way: the mirror still waits
     EXPECT_EQ(player->m_direction, -1);
+    EXPECT_EQ(mirror(), 1.0f);
+    player->Move(-1, "");  // one step later it follows
+    EXPECT_EQ(mirror(), -1.0f);
 }
 
 TEST_F(PlayerAnimationTest, IdleAfterHurtNeedsTheHurtToEnd) {
