@@ -34,9 +34,11 @@
 #include "game/core/sound_manager.h"
 #include "game/game_components.h"
 #include "game/level/game_controller.h"
+#include "game/level/input_controller.h"
 #include "game/level/level_manager.h"
 #include "game/level/level_stats.h"
 #include "game/objects/object_home.h"
+#include "game/objects/object_springs.h"
 
 namespace ballrun {
 namespace {
@@ -108,8 +110,12 @@ bool GameApp::Boot() {
     m_level->subs += engine::SceneManager::sceneUnloaded.Subscribe([this](const std::string& name) {
         if (name != m_level->sceneName || m_level->closed) return;
         m_level->closed = true;
+        // The hubs and the events level objects share among themselves.
         m_level->leaked = static_cast<int64_t>(GameController::SubscriberCount() +
-                                               MainController::SubscriberCount());
+                                               MainController::SubscriberCount() +
+                                               ObjectHome::areaEvent.SubscriberCount() +
+                                               ObjectSprings::m_triggerEvent.SubscriberCount() +
+                                               InputController::jumpAction.SubscriberCount());
     });
     engine::SceneManager::AddLoader(std::make_shared<engine::ContentSceneLoader>());
     if (!engine::SceneManager::LoadSceneNow(m_options.scene)) {
@@ -250,8 +256,7 @@ int GameApp::Run() {
     if (!m_options.screenshot.empty() && !m_screenshotTaken) TakeScreenshot();
     if (auto* input = m_engine->GetSystem<engine::InputSystem>()) input->StopRecording();
     WriteSummary();
-    SoundManager::OnApplicationQuit();
-    MainModel::SaveAllInfo();
+    SoundManager::OnApplicationQuit();  // saves the player data
     bool levelFailedToLoad =
         !LevelManager::s_loadError.empty() && LevelManager::s_testLevel.has_value();
     return levelFailedToLoad ? 3 : 0;

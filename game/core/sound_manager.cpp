@@ -72,7 +72,7 @@ engine::GameObject* SoundManager::PlaySound(const std::string& clipName, bool lo
         source->SetVolume(m->m_musicOn ? 1.0f : 0.0f);
     } else {
         source->SetVolume(m->m_soundOn ? 1.0f : 0.0f);
-        m->m_sounds.emplace_back(source);
+        m->Track(source);
     }
     return o;
 }
@@ -88,8 +88,14 @@ engine::GameObject* SoundManager::PlaySound3D(const std::string& clipName, float
     if (!helper || !source) return o;
     helper->Play3D(m->HasClip(clipName) ? clipName : std::string(), distance, loop, x, y);
     source->SetVolume(m->m_soundOn ? 1.0f : 0.0f);
-    m->m_sounds.emplace_back(source);
+    m->Track(source);
     return o;
+}
+
+void SoundManager::Track(engine::AudioSource* source) {
+    // Players remove themselves when their clip ends; forget those before adding one more.
+    std::erase_if(m_sounds, [](const engine::Handle<engine::AudioSource>& s) { return !s; });
+    m_sounds.emplace_back(source);
 }
 
 bool SoundManager::IsMusicOn() {

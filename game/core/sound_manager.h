@@ -43,6 +43,7 @@ class SoundManager : public engine::Component {
     void SaveCache();
 
   private:
+    void Track(engine::AudioSource* source);
     engine::GameObject* MakePlayer();
     bool HasClip(const std::string& name) const;
 };

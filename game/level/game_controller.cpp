@@ -104,8 +104,7 @@ void GameController::CompleteLevel() {
     MainModel::levelResult->mapLevel = m;
     MainModel::UpdateKeyTreasure(MainModel::levelTreasureKeys - MainModel::keyQuantity);
     MainModel::UpdateTotalCoin(MainModel::levelCoin * GameConstant::COIN_RATIO);
-    if (GameAssetManager::api)
-        GameAssetManager::api->StartRoutine(GameAssetManager::api->LoadSceneMain(false));
+    if (GameAssetManager::api) GameAssetManager::api->OpenSceneMain(false);
     TrackingManager::CompleteLevel(m - 1);
 }
 
@@ -124,8 +123,7 @@ void GameController::FailLevel() {
 void GameController::QuitLevel() {
     ++LevelStats::quits;
     MainModel::levelResult.reset();
-    if (GameAssetManager::api)
-        GameAssetManager::api->StartRoutine(GameAssetManager::api->LoadSceneMain(false));
+    if (GameAssetManager::api) GameAssetManager::api->OpenSceneMain(false);
 }
 
 void GameController::PickupKey(const std::string& key) {

@@ -80,6 +80,7 @@ void Player::Start() {
 
 void Player::OnDestroy() {
     m_subs.clear();
+    m_deadSub.reset();
 }
 
 engine::Collider2D* Player::GetCollider() const {
@@ -279,7 +280,7 @@ void Player::OnHurt(bool isDead) {
         engine::GameObject* effect = engine::ObjectBuilder::InstantiatePrefab(
             m_effectDead, gameObject()->parent(), gameObject()->position());
         if (auto* dead = effect ? effect->GetComponent<EffectDead>() : nullptr)
-            m_subs += dead->onComplete.Subscribe([this] { OnDead(); });
+            m_deadSub = dead->onComplete.Subscribe([this] { OnDead(); });
         else
             OnDead();  // without an effect the death still runs its course
     } else {
@@ -345,7 +346,6 @@ engine::Routine Player::WaitingFinish() {
 
 // Both ends of the win sequence ask for completion; only the first one completes the level.
 void Player::RequestComplete() {
-    ++m_completeRequests;
     if (m_completed) return;
     m_completed = true;
     GameController::CompleteLevel();

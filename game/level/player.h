@@ -84,9 +84,6 @@ class Player : public engine::Component {
     void OnUseBoostItem(const AnyBoostItem& item);
     void OnBoostItem();
 
-    // Times CompleteLevel was asked for by the win sequence (the first one acts).
-    int completeRequests() const { return m_completeRequests; }
-
   private:
     void Play(const std::string& animation, bool loop);
     void PlaySound3D(const char* clip);
@@ -99,8 +96,8 @@ class Player : public engine::Component {
     engine::Routine BoostShow();
 
     engine::Subscriptions m_subs;
+    engine::Subscription m_deadSub;  // the death effect of the latest death
     bool m_completed = false;
-    int m_completeRequests = 0;
 };
 
 // Landing and leaving puff: removes itself when its animation completes.
