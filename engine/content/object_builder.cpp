@@ -163,7 +163,8 @@ GameObject* BuildBatch::Make(const nlohmann::json& object, GameObject* parent, F
                 nlohmann::json fields = nlohmann::json::object();
                 for (auto& [k, val] : cj.items())
                     if (k != "type" && k != "enabled") fields[k] = val;
-                if (!fields.empty()) m_pending.push_back({c, std::move(fields), ownScope, here});
+                if (!fields.empty())
+                    m_pending.push_back({c, std::move(fields), ownScope, here, {}});
             }
         }
     }
@@ -187,7 +188,7 @@ GameObject* BuildBatch::Make(const nlohmann::json& object, GameObject* parent, F
                           "' must be an object");
                     continue;
                 }
-                m_pending.push_back({target, values, scope, here});
+                m_pending.push_back({target, values, scope, here, {}});
             }
         }
     }
@@ -202,6 +203,13 @@ GameObject* BuildBatch::Make(const nlohmann::json& object, GameObject* parent, F
         }
     }
     return o;
+}
+
+void BuildBatch::SetFieldLater(Component* component, const std::string& field, nlohmann::json value,
+                               std::string where) {
+    nlohmann::json fields = nlohmann::json::object();
+    fields[field] = std::move(value);
+    m_pending.push_back({component, std::move(fields), &context(), {}, std::move(where)});
 }
 
 bool BuildBatch::Finish() {
@@ -221,7 +229,10 @@ bool BuildBatch::Finish() {
             }
             p.scope->self = c->gameObject();
             std::string err;
-            if (!field->read(*c, value, *p.scope, &err))
+            if (field->read(*c, value, *p.scope, &err)) continue;
+            if (!p.readErrorPrefix.empty())
+                Error(p.readErrorPrefix + ": " + key + ": " + err);
+            else
                 Error(m_source + ": " + p.where + ": " + c->typeName() + "." + key + ": " + err);
         }
     }

@@ -40,6 +40,11 @@ class BuildBatch {
     const std::vector<GameObject*>& roots() const { return m_roots; }
     // The id scope of the batch's own file (the level loader fills it with Tiled ids).
     FieldContext& context() { return *m_scopes.front(); }
+    // Sets `field` of `component` (one of this batch's) in Finish, after every field the
+    // batch's own data sets on it: a level's property wins over its prefab's value. `where`
+    // is the whole place for errors ("levels/3.tmj: object 7 'saw'").
+    void SetFieldLater(Component* component, const std::string& field, nlohmann::json value,
+                       std::string where);
 
   private:
     struct PendingFields {
@@ -47,6 +52,7 @@ class BuildBatch {
         nlohmann::json fields;
         FieldContext* scope;
         std::string where;
+        std::string readErrorPrefix;  // set: a bad value reads "PREFIX: FIELD: problem"
     };
     GameObject* Make(const nlohmann::json& object, GameObject* parent, FieldContext* scope,
                      int depth, const std::string& where);

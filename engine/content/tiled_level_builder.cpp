@@ -76,7 +76,6 @@ class Builder {
         m_root = root;
         for (const auto& layer : m_map.layers)
             Layer(layer);
-        ApplyDeferred();
         bool ok = m_errors.empty() && m_batch.Finish();
         for (const auto& e : m_batch.errors())
             m_errors.push_back(e);
@@ -181,21 +180,10 @@ class Builder {
                 m_errors.push_back(where + ": property '" + key + "' sets no field of its object");
                 continue;
             }
-            m_deferred.push_back({target, field, value, where});
+            // Set once every object of the map exists, so links between them resolve, after
+            // the prefab's own values and before the batch wakes the objects.
+            m_batch.SetFieldLater(target, field, value, where);
         }
-    }
-
-    // Fields are set once every object of the map exists, so links between them resolve,
-    // and before the batch wakes the objects.
-    void ApplyDeferred() {
-        for (auto& d : m_deferred) {
-            if (!d.component) continue;
-            const ComponentTypeInfo* info = ComponentRegistry::Find(d.component->typeName());
-            std::string err;
-            if (!info->FindField(d.field)->read(*d.component, d.value, m_batch.context(), &err))
-                m_errors.push_back(d.where + ": " + d.field + ": " + err);
-        }
-        m_deferred.clear();
     }
 
     void ApplyShape(GameObject* made, const TiledObject& o) {
@@ -229,18 +217,11 @@ class Builder {
     }
 
   private:
-    struct Deferred {
-        Handle<Component> component;
-        std::string field;
-        json value;
-        std::string where;
-    };
     const TiledMap& m_map;
     std::string m_source;
     BuildBatch m_batch;
     GameObject* m_root = nullptr;
     std::vector<std::string> m_errors;
-    std::vector<Deferred> m_deferred;
 };
 
 }  // namespace

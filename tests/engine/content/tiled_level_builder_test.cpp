@@ -90,6 +90,25 @@ TEST_F(TiledLevelTest, ObjectsBecomePrefabsAndComponentsWithFieldsLinksAndShapes
     EXPECT_EQ(slope->shape.points[2], (engine::Vec2{2, 1}));  // y up in the world
 }
 
+// A property on the map beats the value the prefab gives the same field, and is in place
+// when the object wakes.
+TEST_F(TiledLevelTest, MapPropertiesOverrideThePrefabsOwnValues) {
+    engine::PrefabLibrary::Put(
+        "powered",
+        nlohmann::json::parse(R"({"name": "P", "components": [{"type": "Zone", "m_power": 1}]})"));
+    std::string map = Map(R"(
+      {"id": 1, "name": "p", "type": "powered", "x": 32, "y": 32, "width": 0, "height": 0,
+       "rotation": 0, "visible": true, "point": true,
+       "properties": [{"name": "m_power", "type": "float", "value": 7.5}]})");
+    std::string error;
+    GameObject* root =
+        engine::TiledLevelBuilder::Build(map, "levels/test.tmj", *scene, nullptr, &error);
+    ASSERT_NE(root, nullptr) << error;
+    auto* z = root->FindChild("p")->GetComponent<Zone>();
+    EXPECT_EQ(z->m_power, 7.5f);
+    EXPECT_TRUE(z->awoke);
+}
+
 TEST_F(TiledLevelTest, BadObjectsNameTheMapAndTheObject) {
     struct Case {
         std::string objects;
