@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/anim/skeleton_pose.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -38,7 +38,7 @@ double AnimationState::CompletionAfter(const TrackEntry& e) {
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : m_data(std::move(data)) {
     if (!m_data) {
-        std::fprintf(stderr, "[anim] AnimationState made without skeleton data\n");
+        Log::Warn("[anim] AnimationState made without skeleton data");
         m_data = std::make_shared<const SkeletonData>();
     }
 }
@@ -47,8 +47,8 @@ AnimationState::~AnimationState() = default;
 
 bool AnimationState::ValidTrack(int track, const char* call) const {
     if (track >= 0 && track < kMaxTracks) return true;
-    std::fprintf(stderr, "[anim] %s: skeleton '%s': track %d is out of range 0..%d\n", call,
-                 m_data->name.c_str(), track, kMaxTracks - 1);
+    Log::Warn("[anim] ", call, ": skeleton '", m_data->name, "': track ", track,
+              " is out of range 0..", kMaxTracks - 1);
     return false;
 }
 
@@ -66,8 +66,7 @@ TrackEntry* AnimationState::SetAnimation(int track, std::string_view name, bool 
     if (!ValidTrack(track, "SetAnimation")) return nullptr;
     const AnimationData* animation = m_data->FindAnimation(name);
     if (!animation) {
-        std::fprintf(stderr, "[anim] skeleton '%s' has no animation '%.*s'\n", m_data->name.c_str(),
-                     static_cast<int>(name.size()), name.data());
+        Log::Warn("[anim] skeleton '", m_data->name, "' has no animation '", name, "'");
         return nullptr;
     }
     return Submit(Op{OpKind::Set, track, MakeEntry(track, animation, loop, 0.0f)});
@@ -77,8 +76,7 @@ TrackEntry* AnimationState::AddAnimation(int track, std::string_view name, bool 
     if (!ValidTrack(track, "AddAnimation")) return nullptr;
     const AnimationData* animation = m_data->FindAnimation(name);
     if (!animation) {
-        std::fprintf(stderr, "[anim] skeleton '%s' has no animation '%.*s'\n", m_data->name.c_str(),
-                     static_cast<int>(name.size()), name.data());
+        Log::Warn("[anim] skeleton '", m_data->name, "' has no animation '", name, "'");
         return nullptr;
     }
     return Submit(Op{OpKind::Add, track, MakeEntry(track, animation, loop, delay)});
@@ -193,8 +191,7 @@ void AnimationState::DiscardQueue(Track& track) {
 
 void AnimationState::Update(float dt) {
     if (m_dispatching) {
-        std::fprintf(stderr, "[anim] skeleton '%s': Update called from a listener, ignored\n",
-                     m_data->name.c_str());
+        Log::Warn("[anim] skeleton '", m_data->name, "': Update called from a listener, ignored");
         return;
     }
     m_retired.clear();
@@ -239,8 +236,7 @@ void AnimationState::AdvanceTrack(Track& track, double dt) {
         entry.m_time = to;
         return;
     }
-    std::fprintf(stderr, "[anim] skeleton '%s': too many animation changes in one update\n",
-                 m_data->name.c_str());
+    Log::Warn("[anim] skeleton '", m_data->name, "': too many animation changes in one update");
 }
 
 void AnimationState::Advance(TrackEntry& e, double from, double to, bool endsAtTo) {
@@ -265,15 +261,14 @@ void AnimationState::Advance(TrackEntry& e, double from, double to, bool endsAtT
         return;
     }
     if (!(to / d < 1e15)) {
-        std::fprintf(stderr, "[anim] '%s': track time out of range, keys skipped\n",
-                     e.AnimationName().c_str());
+        Log::Warn("[anim] '", e.AnimationName(), "': track time out of range, keys skipped");
         return;
     }
     long long firstLoop = std::max(0LL, static_cast<long long>(std::floor(from / d)) - 1);
     const auto lastLoop = static_cast<long long>(std::floor(to / d));
     if (lastLoop - firstLoop > kMaxLoopsPerAdvance) {
-        std::fprintf(stderr, "[anim] '%s': step spans too many loops, older ones skipped\n",
-                     e.AnimationName().c_str());
+        Log::Warn("[anim] '", e.AnimationName(),
+                  "': step spans too many loops, older ones skipped");
         firstLoop = lastLoop - kMaxLoopsPerAdvance;
     }
     for (long long loop = firstLoop; loop <= lastLoop; ++loop) {
@@ -304,9 +299,8 @@ void AnimationState::Drain() {
 
     for (int round = 0; !m_notices.empty() || !m_pendingOps.empty(); ++round) {
         if (round >= kMaxListenerRounds) {
-            std::fprintf(stderr,
-                         "[anim] skeleton '%s': listeners keep changing animations, stopped\n",
-                         m_data->name.c_str());
+            Log::Warn("[anim] skeleton '", m_data->name,
+                      "': listeners keep changing animations, stopped");
             m_notices.clear();
             for (Op& op : m_pendingOps) {
                 if (op.entry) m_retired.push_back(std::move(op.entry));
@@ -341,8 +335,8 @@ void AnimationState::Drain() {
 
 void AnimationState::Apply(SkeletonPose& pose) const {
     if (&pose.Data() != m_data.get()) {
-        std::fprintf(stderr, "[anim] skeleton '%s': Apply to a pose of skeleton '%s' skipped\n",
-                     m_data->name.c_str(), pose.Data().name.c_str());
+        Log::Warn("[anim] skeleton '", m_data->name, "': Apply to a pose of skeleton '",
+                  pose.Data().name, "' skipped");
         return;
     }
     for (const Track& track : m_tracks) {

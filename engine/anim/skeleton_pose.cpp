@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -67,7 +68,7 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 SkeletonPose::SkeletonPose(std::shared_ptr<const SkeletonData> data) : m_data(std::move(data)) {
     if (!m_data) {
         // A null skeleton would make every accessor dangerous; an empty one is harmless.
-        std::fprintf(stderr, "[anim] SkeletonPose made without skeleton data\n");
+        Log::Warn("[anim] SkeletonPose made without skeleton data");
         m_data = std::make_shared<const SkeletonData>();
     }
     m_bones.resize(m_data->bones.size());
@@ -110,8 +111,7 @@ void SkeletonPose::SetChannelsToSetupPose() {
 bool SkeletonPose::SetSkin(std::string_view skinName) {
     const Skin* skin = m_data->FindSkin(skinName);
     if (!skin) {
-        std::fprintf(stderr, "[anim] skeleton '%s' has no skin '%.*s'\n", m_data->name.c_str(),
-                     static_cast<int>(skinName.size()), skinName.data());
+        Log::Warn("[anim] skeleton '", m_data->name, "' has no skin '", skinName, "'");
         return false;
     }
     m_skin = skin;

@@ -7,7 +7,6 @@ namespace engine {
 Scene::Scene(std::string name) : m_name(std::move(name)) {}
 
 Scene::~Scene() {
-    m_unloading = true;
     // Destroy handlers may destroy more; loop until nothing is left.
     while (!m_objects.empty()) {
         GameObject* root = nullptr;

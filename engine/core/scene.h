@@ -106,7 +106,6 @@ class Scene {
     std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> m_extensions;
     std::vector<SceneExtension*> m_extensionOrder;
     int m_building = 0;
-    bool m_unloading = false;
     bool m_hasHoles = false;
 };
 

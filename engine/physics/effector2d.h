@@ -35,7 +35,6 @@ class Effector2D : public Component {
 
   private:
     PhysicsWorld* m_world = nullptr;
-    size_t m_worldIndex = 0;
 };
 
 }  // namespace engine

@@ -136,7 +136,6 @@ class Rigidbody2D : public Component {
 
     Def m_def;
     PhysicsWorld* m_world = nullptr;
-    size_t m_worldIndex = 0;
     b2Body* m_body = nullptr;
     std::vector<Collider2D*> m_colliders;
 
