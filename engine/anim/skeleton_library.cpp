@@ -20,13 +20,7 @@ std::shared_ptr<const SkeletonData> SkeletonLibrary::Find(std::string_view name,
                                                           std::string* error) {
     if (auto it = Cache().find(name); it != Cache().end()) return it->second;
     const std::string path = PathOf(name);
-    std::optional<std::string> text;
-    for (auto& bundle : AssetBundle::loaded())
-        if (const std::string* asset = bundle->LoadAsset(path)) {
-            text = *asset;
-            break;
-        }
-    if (!text && Resources::Exists(path)) text = Resources::LoadText(path);
+    std::optional<std::string> text = AssetBundle::LoadFromBundlesOrFile(path);
     if (!text) {
         if (error) *error = "skeleton '" + std::string(name) + "': no resource " + path;
         return nullptr;

@@ -51,13 +51,7 @@ const audio::AudioClip* AudioSystem::Clip(std::string_view name) {
     if (auto it = m_clips.find(name); it != m_clips.end()) return it->second.get();
     if (name.empty() || m_missing.count(name)) return nullptr;
     const std::string path = "sounds/" + std::string(name) + ".wav";
-    std::optional<std::string> bytes;
-    for (auto& bundle : AssetBundle::loaded())
-        if (const std::string* asset = bundle->LoadAsset(path)) {
-            bytes = *asset;
-            break;
-        }
-    if (!bytes && Resources::Exists(path)) bytes = Resources::LoadText(path);
+    std::optional<std::string> bytes = AssetBundle::LoadFromBundlesOrFile(path);
     std::string error = "no resource " + path;
     if (bytes) {
         auto clip = std::make_unique<audio::AudioClip>();

@@ -1,4 +1,5 @@
 #include "engine/content/asset_bundle.h"
+#include "engine/content/resources.h"
 
 #include <cstring>
 
@@ -140,6 +141,12 @@ const std::string* AssetBundle::FindSceneByName(std::string_view sceneName) cons
     for (auto& p : m_scenePaths)
         if (SceneNameFromPath(p) == sceneName) return LoadAsset(p);
     return nullptr;
+}
+
+std::optional<std::string> AssetBundle::LoadFromBundlesOrFile(std::string_view path) {
+    for (auto& bundle : loaded())
+        if (const std::string* asset = bundle->LoadAsset(path)) return *asset;
+    return Resources::LoadText(path);
 }
 
 }  // namespace engine

@@ -37,6 +37,8 @@ class AssetBundle {
     // The same, completing in a later frame on the main thread.
     static Task<std::shared_ptr<AssetBundle>> LoadFromMemoryAsync(std::vector<uint8_t> bytes);
     static const std::vector<std::shared_ptr<AssetBundle>>& loaded();
+    // The asset at `path` from the first loaded bundle that has it, else the loose resource.
+    static std::optional<std::string> LoadFromBundlesOrFile(std::string_view path);
     static void UnloadAll();
     // Parses without registering (the content tool's inspect).
     static std::shared_ptr<AssetBundle> Parse(std::span<const uint8_t> bytes, std::string* error);

@@ -16,13 +16,7 @@ std::map<std::string, nlohmann::json, std::less<>>& Cache() {
 const nlohmann::json* PrefabLibrary::Find(std::string_view name, std::string* error) {
     if (auto it = Cache().find(name); it != Cache().end()) return &it->second;
     std::string path = PathOf(name);
-    std::optional<std::string> text;
-    for (auto& b : AssetBundle::loaded())
-        if (const std::string* a = b->LoadAsset(path)) {
-            text = *a;
-            break;
-        }
-    if (!text) text = Resources::LoadText(path);
+    std::optional<std::string> text = AssetBundle::LoadFromBundlesOrFile(path);
     if (!text) {
         if (error) *error = "no prefab named '" + std::string(name) + "'";
         return nullptr;

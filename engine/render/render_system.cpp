@@ -24,13 +24,6 @@ struct Entry {
     float z = 0.0f;
 };
 
-std::optional<std::string> LoadBytes(const std::string& path) {
-    for (auto& bundle : AssetBundle::loaded())
-        if (const std::string* asset = bundle->LoadAsset(path)) return *asset;
-    if (!Resources::Exists(path)) return std::nullopt;
-    return Resources::LoadText(path);
-}
-
 }  // namespace
 
 RenderSystem::RenderSystem(RenderSystemDef def) : m_def(std::move(def)) {
@@ -177,7 +170,7 @@ TextureId RenderSystem::Texture(std::string_view name) {
     if (m_missingTextures.count(name)) return kNoTexture;
     const std::string path = "textures/" + std::string(name) + ".png";
     std::string error = "no resource " + path;
-    if (auto bytes = LoadBytes(path)) {
+    if (auto bytes = AssetBundle::LoadFromBundlesOrFile(path)) {
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
         if (auto image = DecodePng({data, bytes->size()}, &error))
             return m_textures.Add(std::move(*image), std::string(name));
