@@ -9,11 +9,6 @@ namespace engine {
 
 namespace {
 
-// Stand-in until the engine log exists (same prefix as the store's messages).
-void SettingsLog(const std::string& message) {
-    engine::Log::Warn("[settings] ", message);
-}
-
 struct State {
     std::unique_ptr<SettingsStore> opened;
     SettingsStore memory{std::filesystem::path{}};
@@ -32,7 +27,8 @@ void Settings::Open(const std::filesystem::path& dataDir) {
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
         // Still open the store: reads work, and Flush reports each failed save.
-        SettingsLog("cannot create data directory \"" + dataDir.string() + "\": " + ec.message());
+        Log::Warn("[settings] cannot create data directory \"", dataDir.string(),
+                  "\": ", ec.message());
     }
     GetState().opened = std::make_unique<SettingsStore>(dataDir / kFileName);
 }

@@ -29,8 +29,7 @@ constexpr int kFormatVersion = 1;
 constexpr std::size_t kMaxFileBytes = 16u * 1024u * 1024u;
 constexpr std::string_view kDamagedInfix = ".damaged-";
 
-// Stand-in until the engine log exists; keep every message going through here so switching
-// is one edit. Messages name keys and paths only, never values: they may be private.
+// Messages name keys and paths only, never values: they may be private.
 void SettingsLog(const std::string& message) {
     engine::Log::Warn("[settings] ", message);
 }

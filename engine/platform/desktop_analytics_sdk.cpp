@@ -7,14 +7,8 @@
 
 namespace engine::platform {
 
-namespace {
-std::filesystem::path LogPath(const std::filesystem::path& dataDir) {
-    return dataDir.empty() ? std::filesystem::path{} : dataDir / DesktopAnalyticsSdk::kFileName;
-}
-}  // namespace
-
 DesktopAnalyticsSdk::DesktopAnalyticsSdk(const std::filesystem::path& dataDir)
-    : m_log(LogPath(dataDir)) {}
+    : m_log(dataDir, kFileName) {}
 
 void DesktopAnalyticsSdk::Initialize() {
     m_log.Append({{"t", std::llround(UnixTimeNow())}, {"call", "Initialize"}});

@@ -11,10 +11,6 @@ namespace {
 
 using Clock = std::chrono::system_clock;
 
-std::filesystem::path LogPath(const std::filesystem::path& dataDir) {
-    return dataDir.empty() ? std::filesystem::path{} : dataDir / DesktopNotificationsSdk::kFileName;
-}
-
 // Replayed lines may come from an older or hand-edited file: every field is read with its
 // type checked, a wrong one gives the fallback.
 std::string Str(const nlohmann::json& o, const char* key) {
@@ -59,7 +55,7 @@ NotificationImportance ImportanceFrom(long long level) {
 }  // namespace
 
 DesktopNotificationsSdk::DesktopNotificationsSdk(DesktopNotificationsDef def)
-    : m_def(std::move(def)), m_log(LogPath(m_def.dataDir)) {
+    : m_def(std::move(def)), m_log(m_def.dataDir, kFileName) {
     if (m_log.file().empty()) return;
     for (const auto& line : JsonLinesLog::ReadAll(m_log.file()))
         Apply(line);

@@ -10,16 +10,13 @@
 namespace engine::platform {
 
 namespace {
-std::filesystem::path LogPath(const std::filesystem::path& dataDir) {
-    return dataDir.empty() ? std::filesystem::path{} : dataDir / DesktopSocialSdk::kFileName;
-}
 long long Now() {
     return std::llround(UnixTimeNow());
 }
 }  // namespace
 
 DesktopSocialSdk::DesktopSocialSdk(const std::filesystem::path& dataDir)
-    : m_log(LogPath(dataDir)) {}
+    : m_log(dataDir, kFileName) {}
 
 void DesktopSocialSdk::Init(std::function<void()> onInitComplete) {
     m_log.Append({{"t", Now()}, {"call", "Init"}});

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 namespace engine::platform {
@@ -17,6 +19,9 @@ namespace engine::platform {
 class JsonLinesLog {
   public:
     explicit JsonLinesLog(std::filesystem::path file);
+    // `fileName` in `dataDir`; no file at all (appends do nothing) when `dataDir` is empty.
+    JsonLinesLog(const std::filesystem::path& dataDir, std::string_view fileName)
+        : JsonLinesLog(dataDir.empty() ? std::filesystem::path{} : dataDir / fileName) {}
 
     // Appends `line` (an object) as one line. Returns false when it could not be written;
     // the first failure is logged, later ones are not (a full disk must not flood the log).
