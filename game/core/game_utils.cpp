@@ -1,7 +1,6 @@
 #include "game/core/game_utils.h"
 
 #include <memory>
-#include <thread>
 
 #include "engine/crypto/payload_cipher.h"
 #include "engine/crypto/secure_random.h"
@@ -25,20 +24,9 @@ engine::Task<std::string> GameUtils::DecryptString(std::string_view cipherText,
             [source, error = prepared.error]() mutable { source.SetError(error); });
         return source.task();
     }
-    engine::MainThreadQueue::BeginWork();
     auto payload = std::make_shared<engine::crypto::PreparedPayload>(std::move(prepared.value));
-    std::thread([source, payload]() mutable {
-        auto plain = engine::crypto::DecryptPrepared(*payload);
-        engine::MainThreadQueue::Post([source, plain = std::move(plain)]() mutable {
-            if (plain.ok)
-                source.SetResult(std::move(plain.value));
-            else
-                source.SetError(plain.error);
-        });
-        // Counted as running until its result is queued, so headless runs wait for it.
-        engine::MainThreadQueue::EndWork();
-    }).detach();
-    return source.task();
+    return engine::RunOnWorker<std::string>(
+        [payload] { return engine::crypto::DecryptPrepared(*payload); });
 }
 
 std::vector<uint8_t> GameUtils::Generate256BitsOfRandomEntropy() {
