@@ -32,18 +32,22 @@ SceneLoader* FindLoader(std::string_view name) {
     return nullptr;
 }
 
+// The active scene goes, announced before and after.
+void UnloadActive() {
+    if (!S().active) return;
+    std::string old = S().active->name();
+    SceneManager::sceneUnloading.Raise(old);
+    S().active.reset();
+    SceneManager::sceneUnloaded.Raise(old);
+}
+
 bool Activate(const std::string& name) {
     SceneLoader* loader = FindLoader(name);
     if (!loader) {
         Log::Error("Scene '", name, "' couldn't be loaded: no such scene");
         return false;
     }
-    if (S().active) {
-        std::string old = S().active->name();
-        SceneManager::sceneUnloading.Raise(old);
-        S().active.reset();
-        SceneManager::sceneUnloaded.Raise(old);
-    }
+    UnloadActive();
     S().active = std::make_unique<Scene>(name);
     std::string error;
     if (!loader->BuildScene(*S().active, name, &error)) {
@@ -106,12 +110,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
 }
 
 Scene* SceneManager::CreateEmptyScene(std::string name) {
-    if (S().active) {
-        std::string old = S().active->name();
-        sceneUnloading.Raise(old);
-        S().active.reset();
-        sceneUnloaded.Raise(old);
-    }
+    UnloadActive();
     S().active = std::make_unique<Scene>(name);
     S().history.push_back(name);
     sceneLoaded.Raise(name);
