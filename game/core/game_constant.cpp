@@ -1,21 +1,17 @@
 #include "game/core/game_constant.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 
 namespace ballrun {
 namespace {
 
 std::string ReadFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text, error;
+    return engine::ReadSmallFile(path, text, error) ? text : std::string();
 }
 
 std::string Trimmed(std::string s) {

@@ -1,10 +1,8 @@
 #include "game/level/level_manager.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/content/component_registry.h"
 #include "engine/content/tiled_level_builder.h"
+#include "engine/core/file_io.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game/core/game_asset_manager.h"
@@ -69,11 +67,9 @@ void LevelManager::StartLevel() {
     std::string text, source;
     bool found = false;
     if (s_testLevel && !s_testLevel->file.empty()) {
-        std::ifstream in(s_testLevel->file, std::ios::binary);
-        if (in) {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            text = ss.str();
+        std::string readError;
+        // A level that large is not a level; the limit only guards against reading one.
+        if (engine::ReadSmallFile(s_testLevel->file, text, readError, 16u << 20)) {
             found = true;
         } else {
             s_loadError = s_testLevel->file + ": cannot read the level file";
