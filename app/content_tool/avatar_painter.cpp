@@ -1,11 +1,10 @@
 #include "app/content_tool/avatar_painter.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
+#include "engine/core/file_io.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/png_io.h"
 #include "engine/render/software_backend.h"
@@ -23,11 +22,10 @@ struct Palette {
 
 Palette LoadPalette(const std::filesystem::path& dir, int skin, std::string* error) {
     Palette p;
-    std::ifstream in(dir / "skins/skins.json");
-    if (!in) return p;  // a missing palette paints the default look
-    std::stringstream s;
-    s << in.rdbuf();
-    auto doc = nlohmann::json::parse(s.str(), nullptr, false);
+    std::string text, readError;
+    // A missing palette paints the default look.
+    if (!engine::ReadSmallFile(dir / "skins/skins.json", text, readError)) return p;
+    auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.contains("skins") || !doc["skins"].is_array()) {
         *error = "skins/skins.json is not a skin palette";
         return p;

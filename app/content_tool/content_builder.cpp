@@ -11,6 +11,7 @@
 #include "engine/audio/sound_builder.h"
 #include "engine/content/asset_bundle.h"
 #include "engine/content/tiled_map.h"
+#include "engine/core/file_io.h"
 #include "engine/crypto/base64.h"
 #include "game/core/game_utils.h"
 #include "game/core/store_config.h"
@@ -21,13 +22,10 @@ using nlohmann::json;
 
 namespace {
 
+// Content sources are small, but textures and sounds may run to megabytes.
 bool ReadFile(const fs::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
+    std::string error;
+    return engine::ReadSmallFile(p, out, error, std::size_t{256} << 20);
 }
 
 bool WriteFile(const fs::path& p, const std::string& data, ContentBuildResult& r) {

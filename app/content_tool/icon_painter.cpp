@@ -1,13 +1,12 @@
 #include "app/content_tool/icon_painter.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/anim/skeleton_data.h"
 #include "engine/anim/skeleton_drawer.h"
 #include "engine/anim/skeleton_pose.h"
+#include "engine/core/file_io.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/png_io.h"
 #include "engine/render/software_backend.h"
@@ -53,14 +52,12 @@ std::vector<uint8_t> PaintIcon(const std::filesystem::path& contentDir, const st
     }
     const float ppu = doc.value("pixelsPerUnit", std::min(w, h));
 
-    std::ifstream in(contentDir / "skeletons" / (name + ".json"), std::ios::binary);
-    if (!in) {
+    std::string text, readError;
+    if (!engine::ReadSmallFile(contentDir / "skeletons" / (name + ".json"), text, readError)) {
         *error = "skeleton '" + name + "' not found";
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    engine::SkeletonDataResult parsed = engine::SkeletonData::Parse(text.str());
+    engine::SkeletonDataResult parsed = engine::SkeletonData::Parse(text);
     if (!parsed.data) {
         *error = parsed.error;
         return {};
