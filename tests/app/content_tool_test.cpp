@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "tests/app/run_process.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ void Write(const fs::path& p, const std::string& text) {
 }
 
 TEST(ContentTool, EncryptDecryptRoundTripAndBadPayload) {
-    fs::path dir = fs::temp_directory_path() / ("ballrun-tool-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    test_support::TempDir tmp;
+    const fs::path& dir = tmp.path();
     Write(dir / "plain.txt", "ball\nrun \xE2\x9C\x93");
     auto enc = RunProcess(kTool + " encrypt < " + (dir / "plain.txt").string() + " > " +
                           (dir / "payload").string());
@@ -30,7 +31,6 @@ TEST(ContentTool, EncryptDecryptRoundTripAndBadPayload) {
     auto bad = RunProcess(kTool + " decrypt < " + (dir / "plain.txt").string() + " 2>&1");
     EXPECT_NE(bad.exitCode, 0);
     EXPECT_NE(bad.output.find("standard input"), std::string::npos) << bad.output;
-    fs::remove_all(dir);
 }
 
 TEST(ContentTool, InspectListsTheShippedBundles) {
@@ -45,8 +45,8 @@ TEST(ContentTool, InspectListsTheShippedBundles) {
 }
 
 TEST(ContentTool, BadSourcesNameTheFileAndFail) {
-    fs::path src = fs::temp_directory_path() / ("ballrun-src-" + std::to_string(::getpid()));
-    fs::remove_all(src);
+    test_support::TempDir tmp;
+    const fs::path& src = tmp.path();
     Write(src / "bundles.json", R"({"scene-main": {"scenes": ["scenes/Home.json"]},
                                     "scene-level": {"scenes": ["scenes/Level.json"]}})");
     Write(src / "scenes/Home.json", R"({"objects": [)");
@@ -62,7 +62,6 @@ TEST(ContentTool, BadSourcesNameTheFileAndFail) {
     EXPECT_NE(r.output.find("lost.json: skeleton 'nowhere' not found"), std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("huge.json: field 'size'"), std::string::npos) << r.output;
-    fs::remove_all(src);
 }
 
 }  // namespace

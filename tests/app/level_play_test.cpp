@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "tests/app/run_process.h"
+#include "tests/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using ballrun::testing::RunProcess;
-using ballrun::testing::TempDir;
+using test_support::TempDir;
 
 nlohmann::json Play(const std::string& args, int* exitCode = nullptr) {
-    fs::path data = TempDir("play");
-    auto r = RunProcess(std::string(BALLRUN_EXE) + " --headless --data-dir " + data.string() +
-                        " --summary - " + args + " 2>/dev/null");
-    fs::remove_all(data);
+    TempDir data;
+    auto r = RunProcess(std::string(BALLRUN_EXE) + " --headless --data-dir " +
+                        data.path().string() + " --summary - " + args + " 2>/dev/null");
     if (exitCode) *exitCode = r.exitCode;
     auto s = nlohmann::json::parse(r.output, nullptr, false);
     return s.is_discarded() ? nlohmann::json() : s;
@@ -94,7 +94,8 @@ TEST(LevelPlay, WithoutPressesTheBallFallsIntoThePitAndWaitsForARevive) {
 }
 
 TEST(LevelPlay, ALevelThatCannotBeLoadedNamesTheFileAndObjectAndFails) {
-    fs::path dir = TempDir("badlevel");
+    TempDir tmp;
+    const fs::path& dir = tmp.path();
     struct Case {
         std::string file;
         std::string text;
@@ -123,7 +124,6 @@ TEST(LevelPlay, ALevelThatCannotBeLoadedNamesTheFileAndObjectAndFails) {
     auto s = Play("--level no-such-level --until end --frames 600", &code);
     EXPECT_NE(code, 0);
     EXPECT_NE(s["level"].value("error", "").find("no-such-level"), std::string::npos);
-    fs::remove_all(dir);
 }
 
 }  // namespace
@@ -132,7 +132,8 @@ namespace {
 
 // Recording a replayed run and replaying the recording gives the same run.
 TEST(LevelPlay, ARecordedRunReplaysToTheSameFinalState) {
-    fs::path dir = TempDir("record");
+    TempDir tmp;
+    const fs::path& dir = tmp.path();
     fs::path levels = fs::path(BALLRUN_SOURCE_DIR) / "content" / "levels";
     std::string record = (dir / "run.replay").string();
     auto first = Play("--level 1 --replay " + (levels / "1.replay").string() + " --record " +
@@ -142,7 +143,6 @@ TEST(LevelPlay, ARecordedRunReplaysToTheSameFinalState) {
     EXPECT_EQ(first["level"]["ballPosition"], second["level"]["ballPosition"]);
     EXPECT_EQ(first["level"]["frames"], second["level"]["frames"]);
     EXPECT_NE(first["level"]["ballPosition"][0].get<float>(), 3.0f) << "the ball moved";
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -26,13 +26,4 @@ inline ProcessResult RunProcess(const std::string& command) {
     return r;
 }
 
-// A fresh directory of this test process.
-inline std::filesystem::path TempDir(const std::string& name) {
-    auto p = std::filesystem::temp_directory_path() /
-             ("ballrun-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(p);
-    std::filesystem::create_directories(p);
-    return p;
-}
-
 }  // namespace ballrun::testing

@@ -5,15 +5,17 @@
 
 #include "engine/content/settings_store.h"
 #include "tests/app/run_process.h"
+#include "tests/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using ballrun::testing::RunProcess;
-using ballrun::testing::TempDir;
+using test_support::TempDir;
 
 TEST(SmokeRun, BootsToTheHomeSceneAndReportsThePlayerData) {
-    fs::path data = TempDir("smoke");
+    TempDir tmp;
+    const fs::path& data = tmp.path();
     {
         // A returning player: progress already stored.
         engine::SettingsStore store(data / "settings.json");
@@ -39,11 +41,11 @@ TEST(SmokeRun, BootsToTheHomeSceneAndReportsThePlayerData) {
         EXPECT_TRUE(m.contains(key)) << key;
     EXPECT_EQ(m["totalCoin"], 1234);
     EXPECT_EQ(m["unlockSkins"], nlohmann::json::parse("[3, 7]"));
-    fs::remove_all(data);
 }
 
 TEST(SmokeRun, ADamagedSaveIsKeptAsideAndTheGameStartsFresh) {
-    fs::path data = TempDir("damaged");
+    TempDir tmp;
+    const fs::path& data = tmp.path();
     {
         std::FILE* f = std::fopen((data / "settings.json").c_str(), "w");
         std::fputs("{\"format\": \"ballrun-settings\", \"values\": {", f);
@@ -59,7 +61,6 @@ TEST(SmokeRun, ADamagedSaveIsKeptAsideAndTheGameStartsFresh) {
     for (auto& e : fs::directory_iterator(data))
         if (e.path().filename().string().find("damaged") != std::string::npos) ++quarantined;
     EXPECT_EQ(quarantined, 1);
-    fs::remove_all(data);
 }
 
 }  // namespace

@@ -5,16 +5,15 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/anim/skeleton_data.h"
 #include "engine/anim/skeleton_pose.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -22,17 +21,13 @@ namespace fs = std::filesystem;
 using engine::AnimationData;
 using engine::SkeletonData;
 
+using test_support::ReadSource;
+using test_support::ReadText;
+
 const fs::path kSkeletonDir = fs::path(BALLRUN_SOURCE_DIR) / "content" / "skeletons";
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::shared_ptr<const SkeletonData> Load(const std::string& name) {
-    auto result = SkeletonData::Parse(ReadFile(kSkeletonDir / (name + ".json")));
+    auto result = SkeletonData::Parse(ReadText(kSkeletonDir / (name + ".json")));
     EXPECT_TRUE(result.Ok()) << name << ": " << result.error;
     return result.data;
 }
@@ -50,7 +45,7 @@ TEST(SkeletonContent, EveryFileLoadsAndNamesOnlyAttachmentsItHas) {
         if (entry.path().extension() != ".json") continue;
         ++files;
         const std::string file = entry.path().filename().string();
-        auto result = SkeletonData::Parse(ReadFile(entry.path()));
+        auto result = SkeletonData::Parse(ReadText(entry.path()));
         ASSERT_TRUE(result.Ok()) << file << ": " << result.error;
         const SkeletonData& data = *result.data;
         // A name with no attachment behind it draws nothing, silently: a dead eye or door.
@@ -113,8 +108,7 @@ TEST(SkeletonContent, BallPlaysEveryAnimationTheGameAsksFor) {
 TEST(SkeletonContent, BallWearsEverySkinOfThePaletteInItsColours) {
     auto ball = Load("ball");
     ASSERT_TRUE(ball);
-    auto palette = nlohmann::json::parse(
-        ReadFile(fs::path(BALLRUN_SOURCE_DIR) / "content" / "skins" / "skins.json"));
+    auto palette = nlohmann::json::parse(ReadSource("content/skins/skins.json"));
     ASSERT_TRUE(palette["skins"].is_array());
     const int body = ball->FindSlot("body");
     const int shade = ball->FindSlot("shade");

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,16 +17,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/software_backend.h"
+#include "tests/test_support.h"
 
 namespace engine {
 namespace {
 
-std::string ReadSource(const std::string& relative) {
-    std::ifstream in(std::string(BALLRUN_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::ReadSource;
 
 class SkeletonAnimationTest : public ::testing::Test {
   protected:

@@ -6,42 +6,38 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/audio/sound_builder.h"
+#include "tests/test_support.h"
 
 namespace engine::audio {
 namespace {
 
 namespace fs = std::filesystem;
 
-// One directory per process: the test runner runs the cases of this suite in parallel.
-fs::path FreshDir(const std::string& name) {
-    fs::path dir = fs::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    return dir;
-}
-
 // Built once for the suite: rendering the whole set takes a moment.
 class AudioContent : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        outDir_ = new fs::path(FreshDir("audio_content_build"));
-        built_ = BuildSoundDirectory(fs::path(BALLRUN_SOURCE_DIR) / "content" / "sounds", *outDir_,
+        tmp_ = new test_support::TempDir;
+        // A directory the builder has to make, as on a first build.
+        outDir_ = tmp_->path() / "sounds";
+        built_ = BuildSoundDirectory(fs::path(BALLRUN_SOURCE_DIR) / "content" / "sounds", outDir_,
                                      &error_);
     }
     static void TearDownTestSuite() {
-        fs::remove_all(*outDir_);
-        delete outDir_;
+        delete tmp_;
+        tmp_ = nullptr;
     }
     static AudioClip Load(const std::string& name) {
         std::string error;
-        auto clip = LoadClip(*outDir_ / (name + ".wav"), &error);
+        auto clip = LoadClip(outDir_ / (name + ".wav"), &error);
         EXPECT_TRUE(clip.has_value()) << name << ": " << error;
         return clip.value_or(AudioClip{});
     }
 
-    static inline fs::path* outDir_ = nullptr;
+    static inline test_support::TempDir* tmp_ = nullptr;
+    static inline fs::path outDir_;
     static inline bool built_ = false;
     static inline std::string error_;
 };
@@ -122,8 +118,9 @@ TEST_F(AudioContent, JumpSweepsUpward) {
 }
 
 TEST(AudioSoundBuilder, ReportsBrokenRecipeByFileAndStillBuildsTheRest) {
-    const fs::path src = FreshDir("audio_builder_src");
-    const fs::path out = FreshDir("audio_builder_out");
+    test_support::TempDir tmp;
+    const fs::path src = tmp.path() / "src";
+    const fs::path out = tmp.path() / "out";
     fs::create_directories(src);
     std::ofstream(src / "good.json")
         << R"({"voices": [{"wave": "sine", "freq": 500, "length": 0.1}]})";
@@ -142,8 +139,6 @@ TEST(AudioSoundBuilder, ReportsBrokenRecipeByFileAndStillBuildsTheRest) {
 
     EXPECT_FALSE(BuildSoundDirectory(src / "missing", out, &error));
     EXPECT_NE(error.find("missing"), std::string::npos);
-    fs::remove_all(src);
-    fs::remove_all(out);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/test_support.h"
+
 namespace engine::audio {
 namespace {
 
@@ -40,13 +42,12 @@ TEST(AudioWav, RoundTripsMonoAndStereoThroughMemoryAndFile) {
         EXPECT_EQ(back.channels, channels);
         EXPECT_EQ(back.samples, clip.samples);
 
-        const auto path = std::filesystem::path(::testing::TempDir()) /
-                          ("audio_wav_" + std::to_string(channels) + ".wav");
+        const test_support::TempDir tmp;
+        const auto path = tmp.path() / ("audio_wav_" + std::to_string(channels) + ".wav");
         ASSERT_TRUE(WriteWavFile(path, clip, &error)) << error;
         AudioClip fromFile;
         ASSERT_TRUE(ReadWavFile(path, &fromFile, &error)) << error;
         EXPECT_EQ(fromFile.samples, clip.samples);
-        std::filesystem::remove(path);
     }
 }
 

@@ -6,11 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <climits>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -20,17 +18,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/settings.h"
+#include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 using engine::Settings;
 using engine::SettingsStore;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteBytes(const fs::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -54,23 +48,13 @@ int CountLinesContaining(const std::string& text, std::string_view needle) {
     return count;
 }
 
+// One directory for the whole test, so a store reopened in a later phase (or after a killed
+// writer) finds what the earlier one left.
 class SettingsStoreTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() / ("ballrun-settings-test-" + std::to_string(::getpid()) +
-                                            "-" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        file_ = dir_ / "settings.json";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    fs::path dir_;
-    fs::path file_;
+    test_support::TempDir tmp_;
+    const fs::path dir_ = tmp_.path();
+    const fs::path file_ = dir_ / "settings.json";
 };
 
 TEST_F(SettingsStoreTest, MissingFileReadsDefaultsAndWritesNothing) {
@@ -219,7 +203,7 @@ TEST_F(SettingsStoreTest, FileIsTheDocumentedJson) {
     store.SetInt("coins", 5);
     store.SetString("name", "text");
     ASSERT_TRUE(store.Flush());
-    const auto root = nlohmann::json::parse(ReadBytes(file_));
+    const auto root = nlohmann::json::parse(test_support::ReadText(file_));
     EXPECT_EQ(root.at("format"), "ballrun-settings");
     EXPECT_EQ(root.at("version"), 1);
     EXPECT_EQ(root.at("values"), nlohmann::json::parse(R"({"coins":{"i":5},"name":{"s":"text"}})"));
@@ -272,7 +256,7 @@ TEST_P(SettingsStoreDamagedTest, IsMovedAsideWithItsBytesAndDefaultsAreUsed) {
     const fs::path& moved = *store.quarantinedFile();
     EXPECT_EQ(moved.parent_path(), dir_);
     EXPECT_EQ(moved.filename().string().rfind("settings.json.damaged-", 0), 0u) << moved;
-    EXPECT_EQ(ReadBytes(moved), bytes);
+    EXPECT_EQ(test_support::ReadText(moved), bytes);
     EXPECT_FALSE(fs::exists(file_));
     EXPECT_FALSE(store.HasKey("coins"));
     EXPECT_EQ(store.GetInt("coins", -1), -1);
@@ -283,7 +267,7 @@ TEST_P(SettingsStoreDamagedTest, IsMovedAsideWithItsBytesAndDefaultsAreUsed) {
     // Saving afterwards works and leaves the quarantined bytes alone.
     store.SetInt("coins", 2);
     ASSERT_TRUE(store.Flush());
-    EXPECT_EQ(ReadBytes(moved), bytes);
+    EXPECT_EQ(test_support::ReadText(moved), bytes);
     SettingsStore reloaded(file_);
     EXPECT_FALSE(reloaded.quarantinedFile().has_value());
     EXPECT_EQ(reloaded.GetInt("coins"), 2);
@@ -320,7 +304,8 @@ TEST_F(SettingsStoreTest, LaterDamageNeverOverwritesAnEarlierQuarantine) {
         moved.push_back(*store.quarantinedFile());
     }
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(ReadBytes(moved[static_cast<std::size_t>(i)]), "damage " + std::to_string(i));
+        EXPECT_EQ(test_support::ReadText(moved[static_cast<std::size_t>(i)]),
+                  "damage " + std::to_string(i));
     }
 }
 

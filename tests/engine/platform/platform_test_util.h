@@ -1,9 +1,8 @@
 #pragma once
-// Helpers shared by the platform service tests: a temporary directory removed afterwards,
-// and a main-thread pump that waits for worker results.
+// Helpers shared by the platform service tests: file writes and a main-thread pump that
+// waits for worker results (the temporary directory and reads come from test_support).
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,35 +11,15 @@
 #include <thread>
 
 #include "engine/core/main_thread_queue.h"
+#include "tests/test_support.h"
 
 namespace platform_test {
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ballrun-platform-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-  private:
-    std::filesystem::path m_path;
-};
+using test_support::ReadText;
+using test_support::TempDir;
 
 inline void WriteText(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
-
-inline std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Runs the main-thread queue until `done()` holds; fails the test after a generous limit

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "tests/test_support.h"
+
 namespace engine {
 namespace {
 
@@ -30,11 +32,10 @@ TEST(PngIoTest, RoundTripsThroughMemoryAndFiles) {
     ASSERT_TRUE(decoded.has_value()) << error;
     EXPECT_EQ(*decoded, img);
 
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / "ballrun_png_io_test.png";
+    const test_support::TempDir tmp;
+    const std::filesystem::path path = tmp.path() / "pattern.png";
     ASSERT_TRUE(WritePng(img, path.string(), &error)) << error;
     const std::optional<Image> read = ReadPng(path.string(), &error);
-    std::filesystem::remove(path);
     ASSERT_TRUE(read.has_value()) << error;
     EXPECT_EQ(*read, img);
 }

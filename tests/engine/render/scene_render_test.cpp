@@ -16,6 +16,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/test_support.h"
 
 namespace engine {
 namespace {
@@ -167,7 +168,8 @@ TEST_F(SceneRenderTest, SpritesKeepTheirTextureUpright) {
 
 TEST_F(SceneRenderTest, ScreenshotWritesThePngOfTheFrame) {
     Rect(Color::Rgb(1, 0, 0), 0);
-    const auto path = std::filesystem::temp_directory_path() / "ballrun_scene_render_shot.png";
+    const test_support::TempDir tmp;
+    const auto path = tmp.path() / "shot.png";
     std::string error;
     // No frame drawn yet: the screenshot draws one.
     ASSERT_TRUE(render->Screenshot(path.string(), &error)) << error;
@@ -186,7 +188,6 @@ TEST_F(SceneRenderTest, ScreenshotWritesThePngOfTheFrame) {
     RenderSystem quiet(none);
     ASSERT_TRUE(quiet.Screenshot(path.string(), &error)) << error;
     shot = ReadPng(path.string(), &error);
-    std::filesystem::remove(path);
     ASSERT_TRUE(shot) << error;
     EXPECT_EQ(shot->Get(32, 32), kRed);
     EXPECT_EQ(quiet.frame(), nullptr);

@@ -7,6 +7,7 @@
 #include "engine/platform/services.h"
 #include "game/core/main_controller.h"
 #include "game/core/main_model.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -17,20 +18,16 @@ using ballrun::PopupType;
 class MainControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir =
-            std::filesystem::temp_directory_path() / ("ballrun-hub-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        engine::Settings::Open(dir);
+        engine::Settings::Open(tmp.path());
         engine::platform::Services::ResetToFakes();
         MainModel::ResetForTests();
         MainController::LoadConfig(R"({"premium_skins": []})");
     }
     void TearDown() override {
         engine::Settings::Close();
-        std::filesystem::remove_all(dir);
         MainModel::ResetForTests();
     }
-    std::filesystem::path dir;
+    test_support::TempDir tmp;
     std::vector<std::string> log;
 };
 

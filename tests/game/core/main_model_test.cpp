@@ -4,6 +4,7 @@
 
 #include "engine/content/settings.h"
 #include "game/core/main_model.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -13,20 +14,15 @@ using engine::Settings;
 class MainModelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir =
-            std::filesystem::temp_directory_path() /
-            ("ballrun-model-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
         Settings::Open(dir);
         MainModel::ResetForTests();
     }
     void TearDown() override {
         Settings::Close();
-        std::filesystem::remove_all(dir);
         MainModel::ResetForTests();
     }
-    std::filesystem::path dir;
+    test_support::TempDir tmp;
+    const std::filesystem::path dir = tmp.path();
 };
 
 TEST_F(MainModelTest, NewPlayerDefaults) {

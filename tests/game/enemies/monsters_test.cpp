@@ -5,11 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,22 +38,13 @@
 #include "game/game_components.h"
 #include "game/level/game_controller.h"
 #include "game/level/player.h"
+#include "tests/test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace ballrun;
 using engine::GameObject;
 using engine::Vec2;
-
-const fs::path kContent = fs::path(BALLRUN_SOURCE_DIR) / "content";
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class MonstersTest : public ::testing::Test {
   protected:
@@ -72,16 +60,12 @@ class MonstersTest : public ::testing::Test {
         RegisterGameComponents();
         RegisterMonsterComponents();
         // The shipped prefabs and skeletons, straight from the content folder.
-        for (const char* name :
-             {"ObjectMonsterStatic", "ObjectMonsterMoveFlat", "ObjectMonsterMoveUpDown",
-              "ObjectMonsterFly1", "ObjectMonsterFly2", "ObjectMonsterFollow", "effect-dead"}) {
-            auto doc = nlohmann::json::parse(
-                ReadFile(kContent / "prefabs" / "level" / (std::string(name) + ".json")));
-            engine::PrefabLibrary::Put(name, doc["root"]);
-        }
+        ASSERT_TRUE(test_support::PutShippedPrefabs(
+            {"ObjectMonsterStatic", "ObjectMonsterMoveFlat", "ObjectMonsterMoveUpDown",
+             "ObjectMonsterFly1", "ObjectMonsterFly2", "ObjectMonsterFollow", "effect-dead"}));
         for (const char* name : {"monster-walk", "monster-fly", "effect-dead"}) {
             auto parsed = engine::SkeletonData::Parse(
-                ReadFile(kContent / "skeletons" / (std::string(name) + ".json")));
+                test_support::ReadSource(std::string("content/skeletons/") + name + ".json"));
             ASSERT_TRUE(parsed.Ok()) << name << ": " << parsed.error;
             engine::SkeletonLibrary::Put(name, parsed.data);
         }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/tween_manager.h"
@@ -24,6 +23,7 @@
 #include "game/level/camera_movement.h"
 #include "game/level/game_controller.h"
 #include "game/objects/object_zoom_camera.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -264,13 +264,7 @@ TEST_F(CameraTest, BackgroundLayerRepeatsSoTheCameraNeverLeavesItBehind) {
 TEST_F(CameraTest, ShippedBackgroundAndZoomAreaBuildAndFollowTheCamera) {
     engine::RegisterEngineComponents();
     ballrun::RegisterCameraComponents();
-    for (const char* name : {"Background", "ZoomCamera"}) {
-        std::ifstream in(std::string(BALLRUN_SOURCE_DIR) + "/content/prefabs/level/" + name +
-                         ".json");
-        auto doc = nlohmann::json::parse(in, nullptr, false);
-        ASSERT_FALSE(doc.is_discarded()) << name;
-        engine::PrefabLibrary::Put(name, doc["root"]);
-    }
+    ASSERT_TRUE(test_support::PutShippedPrefabs({"Background", "ZoomCamera"}));
     auto scene = nlohmann::json::parse(R"({"scene": "camera", "objects": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4, -10],
          "components": [

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/anim/skeleton_graphic.h"
@@ -19,6 +17,7 @@
 #include "game/core/main_model.h"
 #include "game/level/game_controller.h"
 #include "game/level/game_play_scene.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -26,13 +25,7 @@ using ballrun::GameController;
 using ballrun::GamePlayScene;
 using ballrun::MainModel;
 using engine::GameObject;
-
-std::string ReadSource(const std::string& path) {
-    std::ifstream in(std::string(BALLRUN_SOURCE_DIR) + "/" + path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::ReadSource;
 
 // The HUD's parts built in code around one GamePlayScene, with the shipped key effect.
 class GamePlaySceneTest : public ::testing::Test {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +30,7 @@
 #include "game/objects/object_coin.h"
 #include "game/objects/object_key.h"
 #include "game/objects/object_save_point.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -39,13 +38,7 @@ using ballrun::GameController;
 using ballrun::MainModel;
 using engine::GameObject;
 using engine::Vec2;
-
-std::string ReadSource(const std::string& path) {
-    std::ifstream in(std::string(BALLRUN_SOURCE_DIR) + "/" + path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::ReadSource;
 
 struct Heard {
     std::string clip;
@@ -70,11 +63,8 @@ class CollectiblesTest : public ::testing::Test {
         MainModel::ResetForTests();
         engine::RegisterEngineComponents();
         ballrun::RegisterCollectibleComponents();
-        for (const char* p : {"Coin", "Star", "Key", "KeySpecial", "SavePoint"}) {
-            auto doc = nlohmann::json::parse(
-                ReadSource(std::string("content/prefabs/level/") + p + ".json"));
-            engine::PrefabLibrary::Put(p, doc["root"]);
-        }
+        ASSERT_TRUE(
+            test_support::PutShippedPrefabs({"Coin", "Star", "Key", "KeySpecial", "SavePoint"}));
         // The shipped sound player: 3D by default, 2D plays switch it flat.
         engine::ComponentRegistry::Add<ballrun::AudioHelper>("AudioHelper");
         engine::PrefabLibrary::Put(

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -31,6 +30,7 @@
 #include "game/objects/object_mace.h"
 #include "game/objects/object_saw.h"
 #include "game/objects/object_springs.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -56,12 +56,7 @@ class HazardsTest : public ::testing::Test {
         engine::Time::Reset();
         engine::RegisterEngineComponents();
         ballrun::RegisterHazardComponents();
-        for (const char* name : {"Saw", "Mace", "Spring"}) {
-            std::ifstream in(std::string(BALLRUN_SOURCE_DIR) + "/content/prefabs/level/" + name +
-                             ".json");
-            ASSERT_TRUE(in) << name;
-            engine::PrefabLibrary::Put(name, nlohmann::json::parse(in)["root"]);
-        }
+        ASSERT_TRUE(test_support::PutShippedPrefabs({"Saw", "Mace", "Spring"}));
         eng.AddSystem(std::make_unique<engine::PhysicsSystem>());
         eng.AddSystem(std::make_unique<engine::TweenManager>());
         engine::SceneManager::CreateEmptyScene("t");
