@@ -27,8 +27,7 @@ static void BM_ShippedBundlesToComplete(benchmark::State& state) {
         engine::GameObject::Create("Services")->AddComponent<ballrun::GameAssetManager>();
         // Game time runs as fast as the work allows; the 0.1 s start delay costs frames only.
         while (!done && passFrames < 100000) {
-            while (engine::MainThreadQueue::pendingWork() > 0)
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            engine::MainThreadQueue::WaitForWork();
             eng.RunFrame(1.0 / 60);
             ++passFrames;
         }

@@ -28,6 +28,7 @@
 #include <string>
 #include <thread>
 
+#include "app/ballrun/game_systems.h"
 #include "app/ballrun/simulated_ad_screen.h"
 #include "engine/anim/tween_manager.h"
 #include "engine/audio/audio_system.h"
@@ -123,22 +124,7 @@ class HeadlessGame {
         ballrun::LevelManager::s_testLevel = ballrun::LevelManager::TestLevel{level.name, ""};
 
         m_engine = std::make_unique<engine::Engine>();
-        m_engine->AddSystem(std::make_unique<PlatformSystem>());
-        engine::RenderSystemDef render;
-        render.output = engine::RenderOutput::None;
-        engine::InputSystemDef input;
-        input.targetWidth = render.width;
-        input.targetHeight = render.height;
-        input.pollSdl = false;
-        auto* inputSystem = m_engine->AddSystem(std::make_unique<engine::InputSystem>(input));
-        inputSystem->SetEventSystem(
-            m_engine->AddSystem(std::make_unique<engine::ui::EventSystem>()));
-        m_engine->AddSystem(std::make_unique<engine::PhysicsSystem>());
-        m_engine->AddSystem(std::make_unique<engine::TweenManager>());
-        engine::AudioSystemDef audio;
-        audio.headless = true;
-        m_engine->AddSystem(std::make_unique<engine::AudioSystem>(audio));
-        m_engine->AddSystem(std::make_unique<engine::RenderSystem>(render));
+        engine::InputSystem* inputSystem = ballrun::AddGameSystems(*m_engine, {});
         m_replayOk = inputSystem->StartReplayFile(level.replay.string(), &m_error);
 
         ballrun::SimulatedAdScreen::Create();
@@ -174,10 +160,7 @@ class HeadlessGame {
     // One frame as GameApp runs it headless: worker threads (payload decryption) are
     // waited for, then exactly 1/60 s of game time.
     void Frame() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (engine::MainThreadQueue::pendingWork() > 0 &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        engine::MainThreadQueue::WaitForWork();
         m_engine->RunFrame(kFrame);
         ++m_frames;
     }

@@ -1,4 +1,5 @@
 #include "app/ballrun/game_app.h"
+#include "app/ballrun/game_systems.h"
 
 #include "app/ballrun/simulated_ad_screen.h"
 
@@ -127,34 +128,11 @@ bool GameApp::Boot() {
 }
 
 void GameApp::AddSystems() {
-    m_engine->AddSystem(std::make_unique<engine::platform::PlatformSystem>());
-    engine::RenderSystemDef render;
-    render.output = m_options.headless ? engine::RenderOutput::None : engine::RenderOutput::Window;
-    render.window.window_width = m_options.width;
-    render.window.window_height = m_options.height;
-    auto renderSystem = std::make_unique<engine::RenderSystem>(render);
-    engine::RenderSystem* renderer = renderSystem.get();
-    engine::InputSystemDef input;
-    input.targetWidth = render.width;
-    input.targetHeight = render.height;
-    input.pollSdl = !m_options.headless;
-    if (!m_options.headless) {
-        input.windowToTarget = [renderer](float x, float y) {
-            return renderer->WindowToTarget(x, y);
-        };
-        input.normalizedToTarget = [renderer](float x, float y) {
-            return renderer->NormalizedToTarget(x, y);
-        };
-    }
-    auto* inputSystem = m_engine->AddSystem(std::make_unique<engine::InputSystem>(input));
-    auto* events = m_engine->AddSystem(std::make_unique<engine::ui::EventSystem>());
-    inputSystem->SetEventSystem(events);
-    m_engine->AddSystem(std::make_unique<engine::PhysicsSystem>());
-    m_engine->AddSystem(std::make_unique<engine::TweenManager>());
-    engine::AudioSystemDef audio;
-    audio.headless = m_options.headless;
-    m_engine->AddSystem(std::make_unique<engine::AudioSystem>(audio));
-    m_engine->AddSystem(std::move(renderSystem));
+    GameSystemsDef systems;
+    systems.headless = m_options.headless;
+    systems.windowWidth = m_options.width;
+    systems.windowHeight = m_options.height;
+    engine::InputSystem* inputSystem = AddGameSystems(*m_engine, systems);
     std::string error;
     if (!m_options.record.empty() && !inputSystem->StartRecording(m_options.record, &error))
         engine::Log::Error("Cannot record input: ", error);
@@ -230,10 +208,7 @@ int GameApp::Run() {
         if (fixedFrames) {
             // A frame is exactly 1/60 s of game time whatever the wall clock does; work on
             // other threads (payload decryption) is waited for, so a run is repeatable.
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (engine::MainThreadQueue::pendingWork() > 0 &&
-                   std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            engine::MainThreadQueue::WaitForWork();
         } else {
             auto now = std::chrono::steady_clock::now();
             dt = std::min(0.1, std::chrono::duration<double>(now - last).count());

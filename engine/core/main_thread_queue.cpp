@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -34,6 +35,15 @@ void MainThreadQueue::EndWork() {
 }
 int MainThreadQueue::pendingWork() {
     return g_pending.load();
+}
+
+bool MainThreadQueue::WaitForWork(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (pendingWork() > 0) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // thread; the frame loop drains the queue once at the start of every frame, so a posted
 // continuation always runs in a later frame than the one that started the work.
 
+#include <chrono>
 #include <functional>
 
 namespace engine {
@@ -17,6 +18,9 @@ class MainThreadQueue {
     static void BeginWork();
     static void EndWork();
     static int pendingWork();
+    // Blocks until no such work is left or `timeout` has passed; false on the timeout. A
+    // headless frame waits here so that every run of it is the same.
+    static bool WaitForWork(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 };
 
 }  // namespace engine

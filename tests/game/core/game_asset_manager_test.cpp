@@ -60,8 +60,7 @@ class AssetManagerTest : public ::testing::Test {
     // Frames, letting worker threads finish between them as a headless run does.
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            for (int spin = 0; spin < 5000 && engine::MainThreadQueue::pendingWork() > 0; ++spin)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            engine::MainThreadQueue::WaitForWork(std::chrono::seconds(1));
             eng.RunFrame(1.0 / 60);
         }
     }
@@ -161,8 +160,7 @@ TEST(AvatarLoading, TwoRequestsForOneSkinShareOneDecodedSprite) {
     manager->GetAvatar(3, b, false);
     manager->GetAvatar(999, kept, false);  // no such avatar: the image keeps its look
     for (int i = 0; i < 60; ++i) {
-        while (engine::MainThreadQueue::pendingWork() > 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        engine::MainThreadQueue::WaitForWork();
         eng.RunFrame(1.0 / 60);
     }
     ASSERT_EQ(manager->m_avatars.size(), 1u);
