@@ -10,15 +10,9 @@ void CameraBorder::Reflect(engine::ComponentType<CameraBorder>& t) {
     t.Field("m_size", &CameraBorder::m_size);
 }
 
-void CameraBorder::SetLevelShape(const engine::LevelShape& shape) {
-    if (shape.size.x > 0 && shape.size.y > 0) m_size = shape.size;
-}
-
 void CameraBorder::Awake() {
     gameObject()->SetLayer(kLayer);
-    auto* c = gameObject()->AddComponent<engine::BoxCollider2D>();
-    c->SetSize(m_size);
-    c->SetIsTrigger(true);
+    AddTrigger(*gameObject());
 }
 
 }  // namespace ballrun

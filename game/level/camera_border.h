@@ -3,19 +3,18 @@
 // rays stop at, so the view never shows what lies beyond. Nothing else reacts to it; the
 // ball's ground and wall checks never see this layer.
 
-#include "engine/content/level_shape.h"
 #include "engine/core/component.h"
 #include "engine/core/vec2.h"
+#include "game/level/level_area.h"
 
 namespace ballrun {
 
-class CameraBorder : public engine::Component, public engine::LevelShapeReceiver {
+class CameraBorder : public engine::Component, public LevelArea {
   public:
     static constexpr int kLayer = 10;
-    engine::Vec2 m_size{1.0f, 1.0f};  // world units
 
+    CameraBorder() : LevelArea({1.0f, 1.0f}) {}
     static void Reflect(engine::ComponentType<CameraBorder>& t);
-    void SetLevelShape(const engine::LevelShape& shape) override;
     void Awake() override;
 };
 

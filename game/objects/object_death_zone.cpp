@@ -13,14 +13,8 @@ void ObjectDeathZone::Reflect(engine::ComponentType<ObjectDeathZone>& t) {
         .Field("m_healthReduce", &ObjectDeathZone::m_healthReduce);
 }
 
-void ObjectDeathZone::SetLevelShape(const engine::LevelShape& shape) {
-    if (shape.size.x > 0 && shape.size.y > 0) m_size = shape.size;
-}
-
 void ObjectDeathZone::Awake() {
-    auto* c = gameObject()->AddComponent<engine::BoxCollider2D>();
-    c->SetSize(m_size);
-    c->SetIsTrigger(true);
+    AddTrigger(*gameObject());
 }
 
 void ObjectDeathZone::OnTriggerEnter2D(engine::Collider2D* other) {

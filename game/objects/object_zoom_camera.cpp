@@ -20,15 +20,9 @@ void ObjectZoomCamera::Reflect(engine::ComponentType<ObjectZoomCamera>& t) {
         .Field("m_size", &ObjectZoomCamera::m_size);
 }
 
-void ObjectZoomCamera::SetLevelShape(const engine::LevelShape& shape) {
-    if (shape.size.x > 0 && shape.size.y > 0) m_size = shape.size;
-}
-
 void ObjectZoomCamera::Awake() {
     if (gameObject()->GetComponent<engine::Collider2D>()) return;  // content brought its own
-    auto* c = gameObject()->AddComponent<engine::BoxCollider2D>();
-    c->SetSize(m_size);
-    c->SetIsTrigger(true);
+    AddTrigger(*gameObject());
 }
 
 void ObjectZoomCamera::OnTriggerEnter2D(engine::Collider2D* other) {

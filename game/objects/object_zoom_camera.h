@@ -3,20 +3,19 @@
 // camera widens to m_ratio times its base size; leaving brings it back. Both changes take
 // m_time seconds and go through GameController.
 
-#include "engine/content/level_shape.h"
 #include "engine/core/component.h"
 #include "engine/core/vec2.h"
+#include "game/level/level_area.h"
 
 namespace ballrun {
 
-class ObjectZoomCamera : public engine::Component, public engine::LevelShapeReceiver {
+class ObjectZoomCamera : public engine::Component, public LevelArea {
   public:
     float m_ratio = 1.5f;
-    float m_time = 2.0f;              // seconds
-    engine::Vec2 m_size{4.0f, 4.0f};  // world units, from the editor's rectangle
+    float m_time = 2.0f;  // seconds
 
+    ObjectZoomCamera() : LevelArea({4.0f, 4.0f}) {}
     static void Reflect(engine::ComponentType<ObjectZoomCamera>& t);
-    void SetLevelShape(const engine::LevelShape& shape) override;
     void Awake() override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
     void OnTriggerExit2D(engine::Collider2D* other) override;
