@@ -30,17 +30,10 @@ P::Suspend P::await_transform(WaitUntil w) {
 }
 
 P::Suspend P::await_transform(Routine&& r) {
-    if (!r.done()) {
-        child = std::make_unique<Routine>(std::move(r));
-        wait = {};
-    } else {
-        int64_t frame = Time::frameCount();
-        // A child that finished at once still costs no frame, but keep the contract of
-        // "resumed by the owner" simple: continue on the next step.
-        wait = [frame] {
-            return Time::frameCount() >= frame ? WaitState::Ready : WaitState::Waiting;
-        };
-    }
+    // A child that finished at once leaves nothing to wait for: the owner goes on at its
+    // next step, as after any other wait.
+    if (!r.done()) child = std::make_unique<Routine>(std::move(r));
+    wait = {};
     return {};
 }
 

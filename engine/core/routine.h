@@ -84,7 +84,6 @@ class Routine {
                 if (!s->done) return WaitState::Waiting;
                 return s->failed ? WaitState::Abort : WaitState::Ready;
             };
-            if (s->done && s->failed) wait = [] { return WaitState::Abort; };
             return TaskAwaiter<T>{s};
         }
     };
