@@ -1,21 +1,12 @@
 #pragma once
-// The flying monster's weak spot, a trigger on a direct child of the monster: tells its
-// monster (found on the parent when created) that the ball touched it.
+// The flying monster's weak spot.
 
-#include "engine/core/component.h"
-#include "engine/core/handle.h"
+#include "game/enemies/monster_part.h"
+#include "game/enemies/object_monster_fly1.h"
 
 namespace ballrun {
 
-class ObjectMonsterFly1;
-
-class ObjectMonsterFly1Child : public engine::Component {
-  public:
-    void Awake() override;
-    void OnTriggerEnter2D(engine::Collider2D* other) override;
-
-  private:
-    engine::Handle<ObjectMonsterFly1> m_monster;
-};
+class ObjectMonsterFly1Child
+    : public MonsterPart<ObjectMonsterFly1, &ObjectMonsterFly1::OnWeakSpotTouched> {};
 
 }  // namespace ballrun

@@ -1,21 +1,12 @@
 #pragma once
-// The walking monster's damaging trigger, on a direct child of the monster: tells its
-// monster (found on the parent when created) that the ball came in.
+// The walking monster's damaging trigger.
 
-#include "engine/core/component.h"
-#include "engine/core/handle.h"
+#include "game/enemies/monster_part.h"
+#include "game/enemies/object_monster_move_flat.h"
 
 namespace ballrun {
 
-class ObjectMonsterMoveFlat;
-
-class ObjectMonsterMoveFlatChild : public engine::Component {
-  public:
-    void Awake() override;
-    void OnTriggerEnter2D(engine::Collider2D* other) override;
-
-  private:
-    engine::Handle<ObjectMonsterMoveFlat> m_monster;
-};
+class ObjectMonsterMoveFlatChild
+    : public MonsterPart<ObjectMonsterMoveFlat, &ObjectMonsterMoveFlat::OnBodyTouched> {};
 
 }  // namespace ballrun

@@ -1,21 +1,12 @@
 #pragma once
-// The hanging monster's damaging trigger, on a direct child of the monster: tells its
-// monster (found on the parent when created) that the ball came in.
+// The hanging monster's damaging trigger.
 
-#include "engine/core/component.h"
-#include "engine/core/handle.h"
+#include "game/enemies/monster_part.h"
+#include "game/enemies/object_monster_move_up_down.h"
 
 namespace ballrun {
 
-class ObjectMonsterMoveUpDown;
-
-class ObjectMonsterMoveUpDownChild : public engine::Component {
-  public:
-    void Awake() override;
-    void OnTriggerEnter2D(engine::Collider2D* other) override;
-
-  private:
-    engine::Handle<ObjectMonsterMoveUpDown> m_monster;
-};
+class ObjectMonsterMoveUpDownChild
+    : public MonsterPart<ObjectMonsterMoveUpDown, &ObjectMonsterMoveUpDown::OnBodyTouched> {};
 
 }  // namespace ballrun
