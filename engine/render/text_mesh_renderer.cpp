@@ -15,30 +15,24 @@ void TextMeshRenderer::Draw(const RenderContext& context) {
     // World units per raster pixel.
     const float k = fontSize / static_cast<float>(raster);
 
-    Key key{text,     raster, bold,        alignment,   verticalAlignment,
-            boxWidth, wrap,   lineSpacing, context.text};
-    if (!m_haveLayout || !(key == m_key)) {
-        TextDrawDef def;
-        if (boxWidth > 0.0f) {
-            const float w = boxWidth / k;
-            def.box = {-w * 0.5f, 0.0f, w, 0.0f};
-        }
-        def.align = alignment;
-        def.valign = verticalAlignment;
-        def.wrap = wrap;
-        def.line_spacing = lineSpacing;
-        TextStyle base;
-        base.size = raster;
-        base.bold = bold;
-        m_layout = context.text->Layout(text, base, def);
-        m_key = std::move(key);
-        m_haveLayout = true;
-        const RectF& b = m_layout.bounds;
-        m_bounds = {b.x * k, -b.Bottom() * k, b.w * k, b.h * k};
+    TextDrawDef def;
+    if (boxWidth > 0.0f) {
+        const float w = boxWidth / k;
+        def.box = {-w * 0.5f, 0.0f, w, 0.0f};
     }
+    def.align = alignment;
+    def.valign = verticalAlignment;
+    def.wrap = wrap;
+    def.line_spacing = lineSpacing;
+    TextStyle base;
+    base.size = raster;
+    base.bold = bold;
+    const TextLayout& layout = m_layout.Get(*context.text, text, base, def);
+    const RectF& b = layout.bounds;
+    m_bounds = {b.x * k, -b.Bottom() * k, b.w * k, b.h * k};
     // Layout runs in y-down pixels; flip and scale them into the object's y-up units.
     const Transform2D model = ObjectToWorld(*gameObject()) * Transform2D::Scale(k, -k);
-    context.text->DrawLayout(*context.list, m_layout, color, model);
+    context.text->DrawLayout(*context.list, layout, color, model);
 }
 
 }  // namespace engine

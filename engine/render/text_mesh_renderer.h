@@ -18,6 +18,7 @@
 
 #include "engine/render/color.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_layout_cache.h"
 #include "engine/render/text_renderer.h"
 
 namespace engine {
@@ -41,21 +42,7 @@ class TextMeshRenderer : public Renderer {
     RectF localBounds() const { return m_bounds; }
 
   private:
-    struct Key {
-        std::string text;
-        int raster = 0;
-        bool bold = false;
-        TextAlign align = TextAlign::kLeft;
-        TextVAlign valign = TextVAlign::kTop;
-        float boxWidth = 0.0f;
-        bool wrap = false;
-        float lineSpacing = 1.0f;
-        TextRenderer* renderer = nullptr;
-        bool operator==(const Key&) const = default;
-    };
-    Key m_key;
-    bool m_haveLayout = false;
-    TextLayout m_layout;
+    TextLayoutCache m_layout;
     RectF m_bounds;
 };
 

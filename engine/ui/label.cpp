@@ -68,7 +68,10 @@ void Label::DrawGraphic(const GraphicContext& g) {
     // Laid out in target pixels, then mapped through the box so rotation and scale apply.
     const Transform2D model = g.model * Transform2D::Scale(1.0f / scale, 1.0f / scale);
     const bool scaled = std::fabs(scale - 1.0f) > 1e-4f;
-    g.render->text->Draw(*g.list, scaled ? ScaleSizeTags(m_text, scale) : m_text, base, def, model);
+    const std::string scaledText = scaled ? ScaleSizeTags(m_text, scale) : std::string();
+    TextRenderer& text = *g.render->text;
+    const TextLayout& layout = m_layout.Get(text, scaled ? scaledText : m_text, base, def);
+    text.DrawLayout(*g.list, layout, def.tint, model);
 }
 
 }  // namespace engine::ui

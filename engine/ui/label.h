@@ -6,10 +6,12 @@
 // factor in target pixels, so it stays crisp on any target. The text is aligned in the
 // object's rect (m_alignment: 0 upper-left … 8 lower-right, row by row) and wraps at spaces
 // to the rect's width when m_wrap. m_color colours the text that has no <color> of its own;
-// its alpha (and the control tint) fades the whole label.
+// its alpha (and the control tint) fades the whole label. The layout is kept while the text
+// and everything it is laid out with stay the same.
 
 #include <string>
 
+#include "engine/render/text_layout_cache.h"
 #include "engine/ui/graphic.h"
 
 namespace engine::ui {
@@ -43,6 +45,9 @@ class Label : public Graphic {
     // `text` with every <size=N> value multiplied by `scale` (kept within the sizes the
     // renderer takes), so tag sizes follow the canvas scale like the base size does.
     static std::string ScaleSizeTags(const std::string& text, float scale);
+
+  private:
+    TextLayoutCache m_layout;
 };
 
 }  // namespace engine::ui
