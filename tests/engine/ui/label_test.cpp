@@ -61,6 +61,59 @@ TEST_F(LabelTest, TextIsAlignedInItsRectAtTheCanvasScale) {
     EXPECT_GT(blue, 0);  // and the tagged run's own
 }
 
+// A label keeps its layout between frames; a change of text or colour must still show on the
+// next frame.
+TEST_F(LabelTest, ChangedTextAndColourShowOnTheNextFrame) {
+    GameObject* canvas = MakeCanvas("canvas", {200, 100});
+    GameObject* o = MakeRect(canvas, "label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* label = o->AddComponent<Label>();
+    label->m_text = "H";
+    label->m_fontSize = 20;
+    label->m_color = engine::Color::Rgb(1, 0, 0);
+    label->m_alignment = engine::ui::TextAnchor::MiddleLeft;
+
+    engine::TextureStore store;
+    engine::TextRenderer text(store);
+    struct Seen {
+        int right = -1, red = 0, blue = 0;
+    };
+    auto frame = [&] {
+        engine::DrawList list;
+        engine::RenderContext ctx;
+        ctx.list = &list;
+        ctx.textures = &store;
+        ctx.text = &text;
+        ctx.width = 200;
+        ctx.height = 100;
+        canvas->GetComponent<engine::ui::Canvas>()->Draw(ctx);
+        engine::SoftwareBackend backend(&store);
+        backend.BeginFrame(200, 100, engine::Color::White());
+        backend.Submit(list);
+        backend.EndFrame();
+        Seen s;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const engine::Rgba8 p = backend.frame().Get(x, y);
+                if (p.r > 200 && p.g < 60 && p.b < 60) ++s.red;
+                if (p.b > 200 && p.r < 60 && p.g < 60) ++s.blue;
+                if (p.r != 255 || p.g != 255 || p.b != 255) s.right = std::max(s.right, x);
+            }
+        }
+        return s;
+    };
+    const Seen first = frame();
+    ASSERT_TRUE(text.error().empty()) << text.error();
+    EXPECT_GT(first.red, 0);
+    EXPECT_EQ(frame().right, first.right);  // unchanged: the same picture again
+
+    label->m_text = "HHHH";
+    label->m_color = engine::Color::Rgb(0, 0, 1);
+    const Seen second = frame();
+    EXPECT_GT(second.right, first.right + 20);
+    EXPECT_EQ(second.red, 0);
+    EXPECT_GT(second.blue, 0);
+}
+
 TEST(LabelSizeTags, ScaleWithTheCanvasAndLeaveMalformedTagsAlone) {
     struct Case {
         const char* in;
