@@ -14,7 +14,27 @@ namespace {
 using engine::GameObject;
 using engine::ui::Label;
 
-class LabelTest : public uitest::UiTest {};
+class LabelTest : public uitest::UiTest {
+  protected:
+    // The canvas drawn alone on a white target of w x h pixels.
+    engine::Image Draw(GameObject* canvas, int w, int h) {
+        engine::DrawList list;
+        engine::RenderContext ctx;
+        ctx.list = &list;
+        ctx.textures = &store;
+        ctx.text = &text;
+        ctx.width = w;
+        ctx.height = h;
+        canvas->GetComponent<engine::ui::Canvas>()->Draw(ctx);
+        engine::SoftwareBackend backend(&store);
+        backend.BeginFrame(w, h, engine::Color::White());
+        backend.Submit(list);
+        backend.EndFrame();
+        return backend.frame();
+    }
+    engine::TextureStore store;
+    engine::TextRenderer text{store};
+};
 
 TEST_F(LabelTest, TextIsAlignedInItsRectAtTheCanvasScale) {
     // A 200 x 100 canvas on a 400 x 200 target: two pixels per unit.
@@ -26,26 +46,13 @@ TEST_F(LabelTest, TextIsAlignedInItsRectAtTheCanvasScale) {
     label->m_color = engine::Color::Rgb(1, 0, 0);
     label->m_alignment = engine::ui::TextAnchor::MiddleRight;
 
-    engine::TextureStore store;
-    engine::TextRenderer text(store);
-    engine::DrawList list;
-    engine::RenderContext ctx;
-    ctx.list = &list;
-    ctx.textures = &store;
-    ctx.text = &text;
-    ctx.width = 400;
-    ctx.height = 200;
-    canvas->GetComponent<engine::ui::Canvas>()->Draw(ctx);
-    engine::SoftwareBackend backend(&store);
-    backend.BeginFrame(400, 200, engine::Color::White());
-    backend.Submit(list);
-    backend.EndFrame();
+    const engine::Image frame = Draw(canvas, 400, 200);
     ASSERT_TRUE(text.error().empty()) << text.error();
 
     int x0 = 400, x1 = -1, y0 = 200, y1 = -1, red = 0, blue = 0;
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 400; ++x) {
-            const engine::Rgba8 p = backend.frame().Get(x, y);
+            const engine::Rgba8 p = frame.Get(x, y);
             if (p.r > 200 && p.g < 60 && p.b < 60) ++red;
             if (p.b > 200 && p.r < 60 && p.g < 60) ++blue;
             if (p.r == 255 && p.g == 255 && p.b == 255) continue;
@@ -72,28 +79,15 @@ TEST_F(LabelTest, ChangedTextAndColourShowOnTheNextFrame) {
     label->m_color = engine::Color::Rgb(1, 0, 0);
     label->m_alignment = engine::ui::TextAnchor::MiddleLeft;
 
-    engine::TextureStore store;
-    engine::TextRenderer text(store);
     struct Seen {
         int right = -1, red = 0, blue = 0;
     };
     auto frame = [&] {
-        engine::DrawList list;
-        engine::RenderContext ctx;
-        ctx.list = &list;
-        ctx.textures = &store;
-        ctx.text = &text;
-        ctx.width = 200;
-        ctx.height = 100;
-        canvas->GetComponent<engine::ui::Canvas>()->Draw(ctx);
-        engine::SoftwareBackend backend(&store);
-        backend.BeginFrame(200, 100, engine::Color::White());
-        backend.Submit(list);
-        backend.EndFrame();
+        const engine::Image image = Draw(canvas, 200, 100);
         Seen s;
         for (int y = 0; y < 100; ++y) {
             for (int x = 0; x < 200; ++x) {
-                const engine::Rgba8 p = backend.frame().Get(x, y);
+                const engine::Rgba8 p = image.Get(x, y);
                 if (p.r > 200 && p.g < 60 && p.b < 60) ++s.red;
                 if (p.b > 200 && p.r < 60 && p.g < 60) ++s.blue;
                 if (p.r != 255 || p.g != 255 || p.b != 255) s.right = std::max(s.right, x);
