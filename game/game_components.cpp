@@ -4,6 +4,7 @@
 #include "engine/content/engine_components.h"
 #include "engine/ui/ui_actions.h"
 #include "game/core/audio_helper.h"
+#include "game/core/circle_loading.h"
 #include "game/core/game_asset_manager.h"
 #include "game/core/loading_scene.h"
 #include "game/core/sound_manager.h"
@@ -21,6 +22,7 @@
 #include "game/objects/object_death_zone.h"
 #include "game/objects/object_ground.h"
 #include "game/objects/object_home.h"
+#include "game/services/ads_manager.h"
 
 namespace ballrun {
 
@@ -55,6 +57,8 @@ void RegisterGameComponents() {
     UiActions::Register<GamePlayScene>("ShowPanelPauseOnclick",
                                        &GamePlayScene::ShowPanelPauseOnclick);
     ComponentRegistry::Add<ObjectHomeChild>("ObjectHomeChild");
+    ComponentRegistry::Add<AdsManager>("AdsManager");
+    ComponentRegistry::Add<CircleLoading>("CircleLoading");
 }
 
 }  // namespace ballrun

@@ -58,6 +58,7 @@ struct GameApp::LevelWatch {
     std::string sceneName;  // the level scene, once one was opened
     bool closed = false;
     int64_t leaked = -1;
+    int64_t serviceHandlers = 0;
     bool captured = false;
     nlohmann::json snapshot;
     int64_t reachedAt = -1;  // frame the --until moment came
@@ -109,14 +110,19 @@ bool GameApp::Boot() {
             m_level->sceneName = name;
     });
     m_level->subs += engine::SceneManager::sceneUnloaded.Subscribe([this](const std::string& name) {
-        if (name != m_level->sceneName || m_level->closed) return;
-        m_level->closed = true;
         // The hubs and the events level objects share among themselves.
-        m_level->leaked = static_cast<int64_t>(GameController::SubscriberCount() +
-                                               MainController::SubscriberCount() +
-                                               ObjectHome::areaEvent.SubscriberCount() +
-                                               ObjectSprings::m_triggerEvent.SubscriberCount() +
-                                               InputController::jumpAction.SubscriberCount());
+        const auto handlers = static_cast<int64_t>(GameController::SubscriberCount() +
+                                                   MainController::SubscriberCount() +
+                                                   ObjectHome::areaEvent.SubscriberCount() +
+                                                   ObjectSprings::m_triggerEvent.SubscriberCount() +
+                                                   InputController::jumpAction.SubscriberCount());
+        if (name != m_level->sceneName || m_level->closed) {
+            // What the services that outlive every scene hold, before the next scene is built.
+            m_level->serviceHandlers = handlers;
+            return;
+        }
+        m_level->closed = true;
+        m_level->leaked = handlers - m_level->serviceHandlers;
     });
     engine::SceneManager::AddLoader(std::make_shared<engine::ContentSceneLoader>());
     if (!engine::SceneManager::LoadSceneNow(m_options.scene)) {

@@ -13,6 +13,7 @@
 #include "game/core/main_model.h"
 #include "game/core/sound_manager.h"
 #include "game/level/game_controller.h"
+#include "game/services/ads_manager.h"
 
 namespace ballrun {
 
@@ -97,6 +98,8 @@ void GamePlayScene::Update() {
 void GamePlayScene::OnReady() {
     engine::GameObject* player = gameObject()->scene()->FindWithTag(GameConstant::TAG_PLAYER);
     m_player = player;
+    // The interstitial a failure may show is loaded while the level plays.
+    if (!MainModel::removeAds && AdsManager::Instance) AdsManager::Instance->LoadInterstitial();
     if (!player) return;  // no ball: the level never becomes ready
     m_holeSize = 0.0f;
     PlaceHole(0.0f);
