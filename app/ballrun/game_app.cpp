@@ -2,6 +2,7 @@
 #include "app/ballrun/game_systems.h"
 
 #include "app/ballrun/simulated_ad_screen.h"
+#include "app/ballrun/summary_ads.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -106,8 +107,11 @@ bool GameApp::Boot() {
     m_level = std::make_unique<LevelWatch>();
     m_level->subs += engine::SceneManager::sceneLoaded.Subscribe([this](const std::string& name) {
         if (auto* scene = engine::SceneManager::activeScene();
-            scene && scene->FindObjectOfType<LevelManager>(true))
+            scene && scene->FindObjectOfType<LevelManager>(true)) {
             m_level->sceneName = name;
+            if (auto* input = m_engine->GetSystem<engine::InputSystem>())
+                input->RecordSceneStart(name);
+        }
     });
     m_level->subs += engine::SceneManager::sceneUnloaded.Subscribe([this](const std::string& name) {
         // The hubs and the events level objects share among themselves.
@@ -256,6 +260,7 @@ void GameApp::WriteSummary() {
         {"keyQuantity", MainModel::keyQuantity},   {"subscription", MainModel::subscription},
         {"removeAds", MainModel::removeAds}};
     s["storedMapLevel"] = engine::Settings::GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
+    s["ads"] = AdsSummary();
     if (m_level && m_level->captured) {
         nlohmann::json level = m_level->snapshot;
         level["leakedSubscribers"] =
