@@ -16,6 +16,8 @@
 #include "game/level/input_controller.h"
 #include "game/level/level_manager.h"
 #include "game/level/object_level.h"
+#include "game/level/panel_pause.h"
+#include "game/level/panel_rivive.h"
 #include "game/level/player.h"
 #include "game/objects/collectible_components.h"
 #include "game/objects/hazard_components.h"
@@ -56,9 +58,20 @@ void RegisterGameComponents() {
     UiActions::Register<InputController>("JumOnclick", &InputController::JumOnclick);
     UiActions::Register<GamePlayScene>("ShowPanelPauseOnclick",
                                        &GamePlayScene::ShowPanelPauseOnclick);
+    UiActions::Register<PanelPause>("RestartOnclick", &PanelPause::RestartOnclick);
+    UiActions::Register<PanelPause>("HomeOnclick", &PanelPause::HomeOnclick);
+    UiActions::Register<PanelPause>("CloseOnclick", &PanelPause::CloseOnclick);
+    UiActions::Register<PanelPause>("SkipLevelOnclick", &PanelPause::SkipLevelOnclick);
+    UiActions::Register<PanelPause>("MusicOnclick", &PanelPause::MusicOnclick);
+    UiActions::Register<PanelPause>("SoundOnclick", &PanelPause::SoundOnclick);
+    UiActions::Register<PanelPause>("VibrationOnclick", &PanelPause::VibrationOnclick);
+    UiActions::Register<PanelRivive>("RiviveOnclick", &PanelRivive::RiviveOnclick);
+    UiActions::Register<PanelRivive>("CloseOnclick", &PanelRivive::CloseOnclick);
     ComponentRegistry::Add<ObjectHomeChild>("ObjectHomeChild");
     ComponentRegistry::Add<AdsManager>("AdsManager");
     ComponentRegistry::Add<CircleLoading>("CircleLoading");
+    ComponentRegistry::Add<PanelPause>("PanelPause");
+    ComponentRegistry::Add<PanelRivive>("PanelRivive");
 }
 
 }  // namespace ballrun

@@ -191,6 +191,7 @@ void GameApp::CaptureLevel() {
     level["ballPosition"] = ball;
     level["deaths"] = LevelStats::deaths;
     level["stars"] = LevelStats::stars;
+    level["panels"] = LevelStats::panels;
     int homes = 0;
     if (auto* scene = engine::SceneManager::activeScene())
         homes = static_cast<int>(scene->FindObjectsOfType<ObjectHome>(true).size());
