@@ -4,6 +4,7 @@
 #include "app/ballrun/simulated_ad_screen.h"
 #include "app/ballrun/summary_ads.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -57,7 +58,7 @@ std::string DefaultDataDir() {
 
 struct GameApp::LevelWatch {
     std::string sceneName;  // the level scene, once one was opened
-    bool closed = false;
+    bool closed = false;    // the last level scene opened has closed
     int64_t leaked = -1;
     int64_t serviceHandlers = 0;
     bool captured = false;
@@ -108,7 +109,9 @@ bool GameApp::Boot() {
     m_level->subs += engine::SceneManager::sceneLoaded.Subscribe([this](const std::string& name) {
         if (auto* scene = engine::SceneManager::activeScene();
             scene && scene->FindObjectOfType<LevelManager>(true)) {
+            // A restart or a revive without a save point opens the level scene again.
             m_level->sceneName = name;
+            m_level->closed = false;
             if (auto* input = m_engine->GetSystem<engine::InputSystem>())
                 input->RecordSceneStart(name);
         }
@@ -126,7 +129,7 @@ bool GameApp::Boot() {
             return;
         }
         m_level->closed = true;
-        m_level->leaked = handlers - m_level->serviceHandlers;
+        m_level->leaked = std::max(m_level->leaked, handlers - m_level->serviceHandlers);
     });
     engine::SceneManager::AddLoader(std::make_shared<engine::ContentSceneLoader>());
     if (!engine::SceneManager::LoadSceneNow(m_options.scene)) {
@@ -190,6 +193,7 @@ void GameApp::CaptureLevel() {
             ball = {b->position().x, b->position().y};
     level["ballPosition"] = ball;
     level["deaths"] = LevelStats::deaths;
+    level["fails"] = LevelStats::fails;
     level["stars"] = LevelStats::stars;
     level["panels"] = LevelStats::panels;
     int homes = 0;
