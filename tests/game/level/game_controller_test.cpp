@@ -21,6 +21,7 @@ class GameControllerTest : public ::testing::Test {
         engine::Settings::DeleteAll();
         engine::platform::Services::ResetToFakes();
         MainModel::ResetForTests();
+        MainModel::LoadConfig("{}");  // only loaded player data is ever saved
         scene = engine::SceneManager::CreateEmptyScene("Level");
     }
     void TearDown() override {
