@@ -10,11 +10,13 @@
 #include "engine/core/time.h"
 #include "engine/platform/fake_analytics_sdk.h"
 #include "engine/platform/services.h"
+#include "engine/render/text_mesh_renderer.h"
 #include "game/core/game_asset_manager.h"
 #include "game/core/main_model.h"
 #include "game/level/game_controller.h"
 #include "game/level/level_manager.h"
 #include "game/level/level_stats.h"
+#include "game/level/object_level.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -136,7 +138,12 @@ TEST_F(LevelManagerTest, TestPlayNamesTheLevelPlayedAndStoresNothing) {
         Make(false);
         ballrun::GameController::Init();
         EXPECT_EQ(MainModel::mapLevel, c.mapLevel);
-        EXPECT_EQ(LevelManager::s_levelLabel, c.label);
+        auto* sign = engine::GameObject::Create("sign");
+        auto* text = sign->AddComponent<engine::TextMeshRenderer>();
+        sign->AddComponent<ballrun::ObjectLevel>();
+        eng.RunFrame(1.0 / 60);
+        const std::string shown = *c.label ? c.label : std::to_string(c.mapLevel);
+        EXPECT_EQ(text->text, "LEVEL " + shown);
         ballrun::GameController::UpdateCoin(2);
         ballrun::GameController::Finish({0, 0, 0});
         ballrun::GameController::CompleteLevel();
