@@ -7,6 +7,7 @@
 #include "game/core/main_model.h"
 #include "game/core/saturating.h"
 #include "game/level/level_stats.h"
+#include "game/services/ads_manager.h"
 #include "game/services/tracking_manager.h"
 
 namespace ballrun {
@@ -115,7 +116,7 @@ void GameController::CompleteLevel() {
 
 void GameController::FailLevel() {
     ++LevelStats::fails;
-    if (!MainModel::removeAds && showInterstitial) showInterstitial();
+    if (!MainModel::removeAds && AdsManager::Instance) AdsManager::Instance->ShowInterstitial();
     int m = MainModel::GetMapLevel();
     if (!MainModel::levelResult) MainModel::levelResult = LevelResult{};
     MainModel::levelResult->isComplete = false;
