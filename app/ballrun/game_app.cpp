@@ -91,12 +91,15 @@ void GameApp::InstallServices(const std::string& dataDir) {
 bool GameApp::Boot() {
     engine::Random::InitState(m_options.seed);
     const std::string dataDir = m_options.dataDir.empty() ? DefaultDataDir() : m_options.dataDir;
-    engine::Settings::Open(dataDir);
+    const bool testPlay = !m_options.level.empty() || !m_options.levelFile.empty();
+    // Test play reads the player's data and keeps whatever it changes in memory.
+    engine::Settings::Open(dataDir, testPlay ? engine::SettingsStore::Access::ReadOnly
+                                             : engine::SettingsStore::Access::ReadWrite);
     InstallServices(dataDir);
     engine::Resources::SetRoot(m_options.resourcesDir.empty() ? BALLRUN_RESOURCES_DIR
                                                               : m_options.resourcesDir);
     RegisterGameComponents();
-    if (!m_options.level.empty() || !m_options.levelFile.empty())
+    if (testPlay)
         LevelManager::s_testLevel = LevelManager::TestLevel{m_options.level, m_options.levelFile};
     if (!m_options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "No display found: running headless.\n");
@@ -264,7 +267,10 @@ void GameApp::WriteSummary() {
         {"nextBossName", MainModel::nextBossName}, {"spinQuatity", MainModel::spinQuatity},
         {"keyQuantity", MainModel::keyQuantity},   {"subscription", MainModel::subscription},
         {"removeAds", MainModel::removeAds}};
-    s["storedMapLevel"] = engine::Settings::GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
+    // What the file holds, which test play's in-memory data never reaches.
+    s["storedMapLevel"] = engine::SettingsStore(engine::Settings::Store().file(),
+                                                engine::SettingsStore::Access::ReadOnly)
+                              .GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
     s["ads"] = AdsSummary();
     if (m_level && m_level->captured) {
         nlohmann::json level = m_level->snapshot;
