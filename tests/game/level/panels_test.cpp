@@ -49,7 +49,7 @@ class PanelsTest : public ::testing::Test {
         engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
         engine::platform::Services::Install({&sdk, nullptr, &analytics});
         MainModel::ResetForTests();
-        MainModel::LoadConfig("{}");  // only loaded player data is ever saved
+        MainModel::LoadUserInfo();  // the skip's save writes only loaded data
         LevelStats::Reset();
         engine::SceneManager::CreateEmptyScene("Level");
         GameObject* services = GameObject::Create("Services");
