@@ -29,6 +29,7 @@
 #include "engine/platform/services.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
+#include "game/core/game_asset_manager.h"
 #include "game/core/game_constant.h"
 #include "game/core/main_controller.h"
 #include "game/core/main_model.h"
@@ -103,6 +104,9 @@ bool GameApp::Boot() {
     AddSystems();
     SimulatedAdScreen::Create();
     m_level = std::make_unique<LevelWatch>();
+    // The device's pause and resume, as the window reports them, reach the game's services.
+    m_level->subs += engine::InputSystem::applicationPauseEvent.Subscribe(
+        [](bool paused) { engine::platform::Services::Get().platform->SetPaused(paused); });
     m_level->subs += engine::SceneManager::sceneLoaded.Subscribe([this](const std::string& name) {
         if (auto* scene = engine::SceneManager::activeScene();
             scene && scene->FindObjectOfType<LevelManager>(true))
@@ -199,11 +203,13 @@ int GameApp::Run() {
         double dt = frame;
         // A replay needs the frames it was recorded with: fixed 1/60 s, paced in a window.
         const bool fixedFrames = m_options.headless || !m_options.replay.empty();
-        if (!m_options.headless && fixedFrames) {
+        const int targetRate = engine::platform::Services::Get().platform->targetFrameRate();
+        if (!m_options.headless && (fixedFrames || targetRate > 0)) {
+            const double pace = fixedFrames || targetRate <= 0 ? frame : 1.0 / targetRate;
             auto next = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                   std::chrono::duration<double>(frame));
+                                   std::chrono::duration<double>(pace));
             std::this_thread::sleep_until(next);
-            last = std::chrono::steady_clock::now();
+            if (fixedFrames) last = std::chrono::steady_clock::now();
         }
         if (fixedFrames) {
             // A frame is exactly 1/60 s of game time whatever the wall clock does; work on
@@ -217,6 +223,13 @@ int GameApp::Run() {
         }
         m_engine->RunFrame(dt);
         ++m_framesRun;
+        // Headless, content that can never load ends the run: nobody is there to read the
+        // message on the loading screen.
+        if (m_options.headless && GameAssetManager::api &&
+            !GameAssetManager::api->loadError().empty()) {
+            m_contentFailed = true;
+            break;
+        }
         if (!m_level->sceneName.empty() && m_level->reachedAt < 0 && UntilReached()) {
             CaptureLevel();
             m_level->reachedAt = m_framesRun;
@@ -234,6 +247,7 @@ int GameApp::Run() {
     SoundManager::OnApplicationQuit();  // saves the player data
     bool levelFailedToLoad =
         !LevelManager::s_loadError.empty() && LevelManager::s_testLevel.has_value();
+    if (m_contentFailed) return 4;
     return levelFailedToLoad ? 3 : 0;
 }
 

@@ -1,6 +1,13 @@
 #include "game/core/loading_scene.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/tweens.h"
 #include "engine/content/component_registry.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/platform/platform_services.h"
+#include "engine/platform/services.h"
 #include "game/core/game_asset_manager.h"
 #include "game/core/main_controller.h"
 #include "game/core/main_model.h"
@@ -9,17 +16,54 @@
 namespace ballrun {
 
 void LoadingScene::Reflect(engine::ComponentType<LoadingScene>& t) {
-    t.Field("m_storeConfig", &LoadingScene::m_storeConfig);
+    t.Field("m_process", &LoadingScene::m_process)
+        .Field("m_storeConfig", &LoadingScene::m_storeConfig)
+        .Field("m_textMessage", &LoadingScene::m_textMessage);
+}
+
+std::string LoadingScene::CheckedStoreConfig(const engine::TextAsset& asset) {
+    const std::string name = asset.path.empty() ? std::string("(none set)") : asset.path;
+    if (asset.text.empty()) {
+        engine::Log::Error("The store catalogue '", name,
+                           "' is missing or empty; the store lists nothing");
+        return "{}";
+    }
+    auto doc = nlohmann::json::parse(asset.text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        engine::Log::Error("The store catalogue '", name,
+                           "' is not a JSON object; the store lists nothing");
+        return "{}";
+    }
+    return asset.text;
 }
 
 void LoadingScene::Start() {
-    MainController::LoadConfig(m_storeConfig.text);
+    auto& platform = *engine::platform::Services::Get().platform;
+    platform.SetNeverSleep(true);
+    platform.SetTargetFrameRate(60);
+    MainController::LoadConfig(CheckedStoreConfig(m_storeConfig));
     m_subs += GameAssetManager::updateEvent.Subscribe([this](float p) { OnProcessUpdate(p); });
     m_subs += GameAssetManager::completeEvent.Subscribe([this] { OnLoadResourceComplete(); });
+    m_subs += GameAssetManager::loadFailedEvent.Subscribe(
+        [this](const std::string& what) { OnLoadResourceFailed(what); });
+    if (auto* label = m_textMessage.get()) label->gameObject()->SetActive(false);
+    if (GameAssetManager::api && !GameAssetManager::api->loadError().empty())
+        OnLoadResourceFailed(GameAssetManager::api->loadError());
+    if (engine::ui::Slider* bar = m_process.get()) {
+        bar->SetValueWithoutNotify(0.0f);
+        engine::Handle<engine::ui::Slider> handle(bar);
+        engine::Tweens::Float(0.0f, 1.0f, kBarSeconds,
+                              [handle](float v) {
+                                  if (auto* s = handle.get()) s->SetValueWithoutNotify(v);
+                              })
+            .SetEase(engine::Ease::Linear)
+            .SetTarget(this);
+    }
 }
 
 void LoadingScene::OnDestroy() {
     m_subs.clear();
+    engine::Tweens::Kill(this);
 }
 
 void LoadingScene::OnLoadResourceComplete() {
@@ -33,5 +77,12 @@ void LoadingScene::OnLoadResourceComplete() {
 
 // The bar runs on its own fixed tween.
 void LoadingScene::OnProcessUpdate(float) {}
+
+void LoadingScene::OnLoadResourceFailed(const std::string& what) {
+    engine::ui::Label* label = m_textMessage.get();
+    if (!label) return;
+    label->SetText("<b>The game cannot start</b>\n<size=24>" + what + "</size>");
+    label->gameObject()->SetActive(true);
+}
 
 }  // namespace ballrun
