@@ -2,6 +2,7 @@
 #include "app/ballrun/game_systems.h"
 
 #include "app/ballrun/simulated_ad_screen.h"
+#include "app/ballrun/summary_home.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -264,6 +265,7 @@ void GameApp::WriteSummary() {
         {"keyQuantity", MainModel::keyQuantity},   {"subscription", MainModel::subscription},
         {"removeAds", MainModel::removeAds}};
     s["storedMapLevel"] = engine::Settings::GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
+    AddHomeSummary(s, *m_services);
     if (m_level && m_level->captured) {
         nlohmann::json level = m_level->snapshot;
         level["leakedSubscribers"] =

@@ -33,12 +33,14 @@ void DesktopSocialSdk::Init(std::function<void()> onInitComplete) {
 
 void DesktopSocialSdk::ActivateApp() {
     if (!m_initialized) Log::Warn("social: ActivateApp before the SDK finished initialising");
+    ++m_activations;
     m_log.Append({{"t", Now()}, {"call", "ActivateApp"}});
 }
 
 void DesktopSocialSdk::LogAppEvent(std::string_view name, std::optional<double> valueToSum,
                                    const std::vector<EventParameter>& parameters) {
     Log::Debug("social: ", name);
+    ++m_counts[std::string(name)];
     nlohmann::json line = {
         {"t", Now()}, {"event", std::string(name)}, {"params", ParametersToJson(parameters)}};
     if (valueToSum) line["valueToSum"] = *valueToSum;

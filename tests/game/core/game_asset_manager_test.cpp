@@ -110,7 +110,7 @@ TEST_F(AssetManagerTest, TheThirdDecodeStartsOneBuildWhateverTheOrder) {
     EXPECT_EQ(m->buildsStarted(), 1);
 }
 
-TEST_F(AssetManagerTest, DamagedOrMissingPayloadsNeverComplete) {
+TEST_F(AssetManagerTest, DamagedOrMissingPayloadsNeverCompleteAndSayWhichFailed) {
     struct Case {
         const char* resource;
         std::string text;
@@ -119,6 +119,10 @@ TEST_F(AssetManagerTest, DamagedOrMissingPayloadsNeverComplete) {
         {GameAssetManager::kBundleLevels, "garbage!!", false},
         {GameAssetManager::kBundleSceneLevel,
          ballrun::GameUtils::EncryptString("not base64 at all", "wrongwrongwrong!", 256), false},
+        {GameAssetManager::kBundleSceneLevel,
+         ballrun::GameUtils::EncryptString("bm90IGEgYnVuZGxl",
+                                           ballrun::GameConstant::DECODE_STRING(), 256),
+         false},
         {GameAssetManager::kBundleSceneMain, "", true}};
     for (auto& c : cases) {
         SetUp();
@@ -126,11 +130,19 @@ TEST_F(AssetManagerTest, DamagedOrMissingPayloadsNeverComplete) {
             engine::Resources::ClearPut();
         else
             engine::Resources::Put(c.resource, c.text);
-        engine::LogCapture quiet;
+        std::vector<std::string> failures;
+        auto sub = GameAssetManager::loadFailedEvent.Subscribe(
+            [&](const std::string& what) { failures.push_back(what); });
+        engine::LogCapture log;
         GameAssetManager* m = Make();
         Frames(30);
         EXPECT_EQ(completes, 0) << c.resource;
         EXPECT_FALSE(m->ready());
+        ASSERT_EQ(failures.size(), 1u) << c.resource;
+        EXPECT_EQ(failures[0], m->loadError());
+        EXPECT_NE(m->loadError().find(c.resource), std::string::npos) << m->loadError();
+        EXPECT_TRUE(log.Contains(m->loadError()));
+        EXPECT_FALSE(log.Contains(ballrun::GameConstant::DECODE_STRING())) << "never the secret";
         TearDown();
     }
 }

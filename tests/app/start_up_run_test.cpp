@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/content/settings_store.h"
+#include "engine/platform/json_lines_log.h"
+#include "tests/app/run_process.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ballrun::testing::RunProcess;
+using nlohmann::json;
+using test_support::TempDir;
+
+struct GameRun {
+    int exitCode = -1;
+    json summary;
+    std::string log;  // standard error
+};
+
+// A headless run in `dir`/data with the remote document `remote` (none: no network).
+GameRun Start(const fs::path& dir, const std::string& args, const json& remote = nullptr,
+              const std::string& env = "") {
+    std::string options = " --headless --data-dir " + (dir / "data").string() + " --summary - ";
+    if (!remote.is_null()) {
+        std::ofstream(dir / "remote.json")
+            << (remote.is_string() ? remote.get<std::string>() : remote.dump());
+        options += "--remote-config " + (dir / "remote.json").string() + " ";
+    }
+    const fs::path err = dir / "stderr.txt";
+    auto r = RunProcess(env + " " + BALLRUN_EXE + options + args + " 2>" + err.string());
+    GameRun out;
+    out.exitCode = r.exitCode;
+    out.summary = json::parse(r.output, nullptr, false);
+    out.log = test_support::ReadText(err);
+    return out;
+}
+
+TEST(StartUp, AFirstRunWithoutNetworkGoesStraightIntoTheFirstLevel) {
+    TempDir tmp;
+    GameRun r = Start(tmp.path(), "--frames 200");
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    ASSERT_FALSE(r.summary.is_discarded());
+    EXPECT_EQ(r.summary["scenes"], json::parse(R"(["Loading", "Level"])"));
+    EXPECT_EQ(r.summary["scene"], "Level");
+    EXPECT_TRUE(r.summary["home"].is_null());
+    const json& services = r.summary["services"];
+    EXPECT_EQ(services["analytics"]["LEVEL_START"], 1);
+    EXPECT_EQ(services["appEvents"]["LEVEL_START"], 1);
+    EXPECT_EQ(services["activations"], 1);
+    EXPECT_TRUE(services["notification"].is_null()) << "notifications are for Android";
+    // The services' own records say the same.
+    int starts = 0;
+    for (const auto& line :
+         engine::platform::JsonLinesLog::ReadAll(tmp.path() / "data" / "analytics-events.jsonl"))
+        if (line.value("event", "") == "LEVEL_START") ++starts;
+    EXPECT_EQ(starts, 1);
+}
+
+TEST(StartUp, TheHomeScreenReportsWhatItShows) {
+    TempDir tmp;
+    fs::create_directories(tmp.path() / "data");
+    {
+        engine::SettingsStore store(tmp.path() / "data" / "settings.json");
+        store.SetInt("user-coin", 1234);
+        store.SetInt("user-heart", 2);
+        store.SetInt("key-quantity", 2);
+        store.SetInt("spin-quantity", 1);
+        ASSERT_TRUE(store.Flush());
+    }
+    GameRun r = Start(tmp.path(), "--frames 150 --platform android", {{"FORCE_PLAY_BEGIN", false}});
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(r.summary["scene"], "Home");
+    const json& home = r.summary["home"];
+    ASSERT_TRUE(home.is_object()) << r.summary.dump(2);
+    EXPECT_EQ(home["coins"], 1234);
+    EXPECT_EQ(home["hearts"], 2);
+    EXPECT_EQ(home["keySlots"], json::parse("[true, true, false]"));
+    EXPECT_TRUE(home["spinCountdown"].is_null()) << "a spin in hand: no countdown";
+    EXPECT_EQ(home["bossProgress"], 0.0);
+    for (const char* b :
+         {"MainScene.PlayOnclick", "MainScene.ShopOnclick", "MainScene.DailyRewardOnclick",
+          "MainScene.LuckySpinOnclick", "MainScene.HeartAdsOnclick", "MainScene.CoinAdsOnclick",
+          "MainScene.SkipLevelOnclick"})
+        EXPECT_NE(std::find(home["buttons"].begin(), home["buttons"].end(), b),
+                  home["buttons"].end())
+            << b;
+    EXPECT_EQ(
+        std::find(home["buttons"].begin(), home["buttons"].end(), "MainScene.EditThemeOnclick"),
+        home["buttons"].end())
+        << "the decoration button is off";
+    const json& n = r.summary["services"]["notification"];
+    ASSERT_TRUE(n.is_object());
+    EXPECT_EQ(n["id"], 1000);
+    EXPECT_EQ(n["channel"], "notification-18h");
+    EXPECT_EQ(n["repeatSeconds"], 86400);
+}
+
+TEST(StartUp, BadRemoteDocumentsChangeNothingButTheLog) {
+    TempDir tmp;
+    GameRun broken = Start(tmp.path(), "--frames 120", std::string("{\"FORCE_PLAY_BEGIN\": fal"));
+    ASSERT_EQ(broken.exitCode, 0) << broken.log;
+    EXPECT_EQ(broken.summary["scene"], "Level") << "the defaults force the first level";
+    EXPECT_NE(broken.log.find("=========REMOTE CONFIG: "), std::string::npos);
+
+    TempDir typed;
+    GameRun wrong = Start(typed.path(), "--frames 120",
+                          {{"FORCE_PLAY_BEGIN", "no"}, {"SHOW_INTER_AT_LEVEL", "three"}});
+    ASSERT_EQ(wrong.exitCode, 0) << wrong.log;
+    EXPECT_EQ(wrong.summary["scene"], "Level");
+    EXPECT_NE(wrong.log.find("FORCE_PLAY_BEGIN"), std::string::npos) << wrong.log;
+    EXPECT_NE(wrong.log.find("SHOW_INTER_AT_LEVEL"), std::string::npos) << wrong.log;
+}
+
+TEST(StartUp, ContentThatCannotBeDecryptedEndsAHeadlessRunWithItsReason) {
+    TempDir tmp;
+    const std::string phrase = "WrongPhrase12345";
+    GameRun r = Start(tmp.path(), "--frames 600", nullptr, "BALLRUN_DECODE_STRING=" + phrase);
+    EXPECT_EQ(r.exitCode, 4) << r.log;
+    EXPECT_NE(r.log.find("bundles/scene-main"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find(phrase), std::string::npos) << "the pass phrase is never logged";
+    ASSERT_FALSE(r.summary.is_discarded());
+    EXPECT_LT(r.summary["frames"].get<int>(), 600) << "the run ends at the failure";
+    EXPECT_EQ(r.summary["scene"], "Loading");
+}
+
+}  // namespace
