@@ -128,7 +128,7 @@ Task<bool> DesktopRemoteConfigClient::Fetch(double cacheLifetimeSeconds,
         result.ok = fresh;
         result.error = fresh ? "" : "no source configured";
         // Complete in a later frame either way: callers must not see an instant answer.
-        MainThreadQueue::BeginWork();
+        // Nothing runs elsewhere meanwhile, so a headless frame has nothing to wait for.
         MainThreadQueue::Post([this, alive, result = std::move(result), fresh]() mutable {
             if (alive.lock()) {
                 if (fresh) {
@@ -142,7 +142,6 @@ Task<bool> DesktopRemoteConfigClient::Fetch(double cacheLifetimeSeconds,
                     FinishFetch(std::move(result));
                 }
             }
-            MainThreadQueue::EndWork();
         });
         return task;
     }
@@ -153,8 +152,10 @@ Task<bool> DesktopRemoteConfigClient::Fetch(double cacheLifetimeSeconds,
         FetchResult result = ReadSource(source, timeout);
         MainThreadQueue::Post([this, alive, result = std::move(result)]() mutable {
             if (alive.lock()) FinishFetch(std::move(result));
-            MainThreadQueue::EndWork();
         });
+        // Right after posting: a frame that waits for worker results must not wait for the
+        // frame that runs them.
+        MainThreadQueue::EndWork();
     });
     return task;
 }

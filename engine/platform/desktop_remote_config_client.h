@@ -14,7 +14,7 @@
 // made from another source never counts as fresh.
 //
 // Fetch reads the source on a worker thread and completes on the main thread through
-// MainThreadQueue (counted in MainThreadQueue::pendingWork() until then). A Fetch while one
+// MainThreadQueue (counted in MainThreadQueue::pendingWork() until its result is queued). A Fetch while one
 // is running shares its result. The destructor waits for a running worker (at most the
 // timeout) and completes unfinished fetches with false.
 //

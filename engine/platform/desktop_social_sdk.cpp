@@ -21,13 +21,12 @@ DesktopSocialSdk::DesktopSocialSdk(const std::filesystem::path& dataDir)
 void DesktopSocialSdk::Init(std::function<void()> onInitComplete) {
     m_log.Append({{"t", Now()}, {"call", "Init"}});
     std::weak_ptr<int> alive = m_alive;
-    MainThreadQueue::BeginWork();
+    // Queued, not worked on elsewhere: a headless frame has nothing to wait for.
     MainThreadQueue::Post([this, alive, done = std::move(onInitComplete)] {
         if (alive.lock()) {
             m_initialized = true;
             if (done) done();
         }
-        MainThreadQueue::EndWork();
     });
 }
 
