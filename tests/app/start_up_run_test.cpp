@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -115,6 +119,48 @@ TEST(StartUp, BadRemoteDocumentsChangeNothingButTheLog) {
     EXPECT_EQ(wrong.summary["scene"], "Level");
     EXPECT_NE(wrong.log.find("FORCE_PLAY_BEGIN"), std::string::npos) << wrong.log;
     EXPECT_NE(wrong.log.find("SHOW_INTER_AT_LEVEL"), std::string::npos) << wrong.log;
+}
+
+// A server that takes the connection (the kernel's backlog does) and never answers.
+class SilentServer {
+  public:
+    SilentServer() {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 &&
+            ::listen(m_fd, 4) == 0 &&
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+            m_port = ntohs(addr.sin_port);
+    }
+    ~SilentServer() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/rc"; }
+    bool ok() const { return m_port != 0; }
+
+  private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+TEST(StartUp, ARemoteAddressThatNeverAnswersHoldsNothingUp) {
+    SilentServer server;
+    ASSERT_TRUE(server.ok());
+    TempDir tmp;
+    fs::create_directories(tmp.path() / "data");
+    {
+        engine::SettingsStore store(tmp.path() / "data" / "settings.json");
+        store.SetInt("map-level", 0);
+        ASSERT_TRUE(store.Flush());
+    }
+    GameRun r = Start(tmp.path(), "--frames 90 --remote-config " + server.url());
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(r.summary["scene"], "Home") << r.log;
+    EXPECT_EQ(r.summary["frames"], 90);
+    EXPECT_EQ(r.log.find("PARSE DATA"), std::string::npos) << "the answer never came";
 }
 
 TEST(StartUp, ContentThatCannotBeDecryptedEndsAHeadlessRunWithItsReason) {
