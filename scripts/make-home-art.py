@@ -10,6 +10,7 @@ backgrounds are 16 x 9 units with the origin at the bottom-left corner. The pale
 one of scripts/make-skeletons.py (ink outlines, gold, the hearts' pink). Stdlib only.
 """
 
+import importlib.util
 import json
 import math
 import os
@@ -19,62 +20,20 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SKELETONS = os.path.join(ROOT, "content", "skeletons")
 ICONS = os.path.join(ROOT, "content", "icons")
 
-INK = "#1E1E2A"
-WHITE = "#FFFFFF"
-GOLD = "#FFD23A"
-GOLD_SHADE = "#E0A21C"
+# The attachment helpers and the palette are the ball's and the level objects' own.
+_spec = importlib.util.spec_from_file_location(
+    "make_skeletons", os.path.join(ROOT, "scripts", "make-skeletons.py"))
+art = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(art)
+att, circle, ellipse, polygon, roundrect = art.att, art.circle, art.ellipse, art.polygon, art.roundrect
+INK, WHITE, GOLD, GOLD_SHADE, OUTLINE = art.INK, art.WHITE, art.GOLD, art.GOLD_SHADE, art.OUTLINE
+
 GREEN = "#5BC94B"
 GREEN_SHADE = "#3F9A33"
-PINK = "#FF6F91"
+PINK = art.HEART
 SKY = "#5BB8F5"
 PURPLE = "#8E5BD8"
 PURPLE_SHADE = "#6A3FAE"
-OUTLINE = 0.035
-
-
-def r4(v):
-    v = round(float(v), 4)
-    return 0.0 if v == 0 else v
-
-
-def flat(points):
-    out = []
-    for x, y in points:
-        out += [r4(x), r4(y)]
-    return out
-
-
-def att(kind, colors, offset=None, rotation=0.0, points=None, **params):
-    a = {"kind": kind}
-    if params:
-        a["params"] = {k: r4(v) for k, v in params.items()}
-    a["colors"] = colors
-    if offset:
-        a["offset"] = [r4(offset[0]), r4(offset[1])]
-    if rotation:
-        a["rotation"] = r4(rotation)
-    if points:
-        a["points"] = flat(points)
-    return a
-
-
-def circle(radius, fill, outline=0.0, offset=None):
-    return att("circle", [fill, INK], offset, radius=radius, **({"outline": outline} if outline else {}))
-
-
-def ellipse(rx, ry, fill, offset=None, rotation=0.0):
-    return att("ellipse", [fill], offset, rotation, radiusX=rx, radiusY=ry)
-
-
-def polygon(points, fill, outline=0.0):
-    return att("polygon", [fill, INK], points=points, **({"outline": outline} if outline else {}))
-
-
-def roundrect(w, h, corner, fill, outline=0.0, offset=None, rotation=0.0):
-    params = {"width": w, "height": h, "corner": corner}
-    if outline:
-        params["outline"] = outline
-    return att("roundrect", [fill, INK], offset, rotation, **params)
 
 
 def rect(w, h, fill, offset=None):
@@ -82,7 +41,7 @@ def rect(w, h, fill, offset=None):
 
 
 def line(points, color, thickness):
-    return att("line", [color], points=points, thickness=thickness)
+    return art.polyline(points, color, thickness)
 
 
 def arc(radius, start, sweep, fill, inner=0.0, offset=None):

@@ -15,33 +15,18 @@
 #include "game/core/game_asset_manager.h"
 #include "game/core/game_constant.h"
 #include "game/core/game_utils.h"
+#include "tests/game/core/test_bundles.h"
 
 namespace {
 
 using ballrun::GameAssetManager;
-
-std::string Payload(const engine::AssetBundleDef& def) {
-    return ballrun::GameUtils::EncryptString(
-        engine::crypto::Base64::Encode(engine::AssetBundle::Write(def)),
-        ballrun::GameConstant::DECODE_STRING(), 256);
-}
 
 class AssetManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Time::Reset();
         engine::SceneManager::AddLoader(std::make_shared<engine::ContentSceneLoader>());
-        engine::AssetBundleDef main, level, levels;
-        main.sceneBundle = true;
-        main.scenePaths = {"scenes/Home.json"};
-        main.assets["scenes/Home.json"] = R"({"objects": [{"name": "home"}]})";
-        level.sceneBundle = true;
-        level.scenePaths = {"scenes/Level.json"};
-        level.assets["scenes/Level.json"] = R"({"objects": [{"name": "level"}]})";
-        levels.assets["level-0"] = "{\"tiled\": true}";
-        engine::Resources::Put(GameAssetManager::kBundleSceneMain, Payload(main));
-        engine::Resources::Put(GameAssetManager::kBundleSceneLevel, Payload(level));
-        engine::Resources::Put(GameAssetManager::kBundleLevels, Payload(levels));
+        test_bundles::PutTestBundles();
         engine::SceneManager::CreateEmptyScene("Loading");
         completeSub = GameAssetManager::completeEvent.Subscribe([this] { ++completes; });
         progressSub =

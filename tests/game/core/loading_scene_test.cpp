@@ -25,6 +25,7 @@
 #include "game/core/loading_scene.h"
 #include "game/core/main_model.h"
 #include "game/core/remote_config.h"
+#include "tests/game/core/test_bundles.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -32,12 +33,6 @@ namespace {
 using ballrun::GameAssetManager;
 using ballrun::LoadingScene;
 using ballrun::MainModel;
-
-std::string Payload(const engine::AssetBundleDef& def) {
-    return ballrun::GameUtils::EncryptString(
-        engine::crypto::Base64::Encode(engine::AssetBundle::Write(def)),
-        ballrun::GameConstant::DECODE_STRING(), 256);
-}
 
 // The loading scene as the game starts it: the content manager, remote configuration (a
 // fake the test answers) and the loading driver with its bar and message.
@@ -52,16 +47,7 @@ class LoadingSceneTest : public ::testing::Test {
         remote = dynamic_cast<engine::platform::FakeRemoteConfigClient*>(
             engine::platform::Services::Get().remoteConfig);
         engine::SceneManager::AddLoader(std::make_shared<engine::ContentSceneLoader>());
-        engine::AssetBundleDef main, level, levels;
-        main.sceneBundle = true;
-        main.scenePaths = {"scenes/Home.json"};
-        main.assets["scenes/Home.json"] = R"({"objects": []})";
-        level.sceneBundle = true;
-        level.scenePaths = {"scenes/Level.json"};
-        level.assets["scenes/Level.json"] = R"({"objects": []})";
-        engine::Resources::Put(GameAssetManager::kBundleSceneMain, Payload(main));
-        engine::Resources::Put(GameAssetManager::kBundleSceneLevel, Payload(level));
-        engine::Resources::Put(GameAssetManager::kBundleLevels, Payload(levels));
+        test_bundles::PutTestBundles();
     }
     void TearDown() override {
         engine::SceneManager::Shutdown();
