@@ -73,8 +73,7 @@ Routine GameAssetManager::DecodeBundle(std::string text, int typeBundle) {
     co_await WaitUntil([&task] { return task.done(); });
     // The reasons name the payload's fault, never the pass phrase.
     if (task.failed()) {
-        Fail(std::string(BundlePath(typeBundle)) + " cannot be decrypted (" + task.error() +
-             "): wrong pass phrase or damaged payload");
+        Fail(std::string(BundlePath(typeBundle)) + " cannot be decrypted: " + task.error());
         co_return;
     }
     auto bytes = engine::crypto::Base64::Decode(task.value());

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/services.h"
+#include "engine/ui/label.h"
 #include "game/core/game_asset_manager.h"
 #include "game/core/main_controller.h"
 #include "game/core/main_model.h"
@@ -18,7 +19,7 @@ namespace ballrun {
 void LoadingScene::Reflect(engine::ComponentType<LoadingScene>& t) {
     t.Field("m_process", &LoadingScene::m_process)
         .Field("m_storeConfig", &LoadingScene::m_storeConfig)
-        .Field("m_textMessage", &LoadingScene::m_textMessage);
+        .Field("m_message", &LoadingScene::m_message);
 }
 
 std::string LoadingScene::CheckedStoreConfig(const engine::TextAsset& asset) {
@@ -46,7 +47,7 @@ void LoadingScene::Start() {
     m_subs += GameAssetManager::completeEvent.Subscribe([this] { OnLoadResourceComplete(); });
     m_subs += GameAssetManager::loadFailedEvent.Subscribe(
         [this](const std::string& what) { OnLoadResourceFailed(what); });
-    if (auto* label = m_textMessage.get()) label->gameObject()->SetActive(false);
+    if (auto* message = m_message.get()) message->SetActive(false);
     if (GameAssetManager::api && !GameAssetManager::api->loadError().empty())
         OnLoadResourceFailed(GameAssetManager::api->loadError());
     if (engine::ui::Slider* bar = m_process.get()) {
@@ -79,10 +80,11 @@ void LoadingScene::OnLoadResourceComplete() {
 void LoadingScene::OnProcessUpdate(float) {}
 
 void LoadingScene::OnLoadResourceFailed(const std::string& what) {
-    engine::ui::Label* label = m_textMessage.get();
-    if (!label) return;
-    label->SetText("<b>The game cannot start</b>\n<size=24>" + what + "</size>");
-    label->gameObject()->SetActive(true);
+    engine::GameObject* message = m_message.get();
+    if (!message) return;
+    if (auto* label = message->GetComponentInChildren<engine::ui::Label>(true))
+        label->SetText("<b>The game cannot start</b>\n<size=24>" + what + "</size>");
+    message->SetActive(true);
 }
 
 }  // namespace ballrun

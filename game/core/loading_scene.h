@@ -10,7 +10,6 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/handle.h"
-#include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 
 namespace ballrun {
@@ -19,8 +18,8 @@ class LoadingScene : public engine::Component {
   public:
     engine::Handle<engine::ui::Slider> m_process;
     engine::TextAsset m_storeConfig;
-    // Hidden until the content fails to load; then it says what failed.
-    engine::Handle<engine::ui::Label> m_textMessage;
+    // Hidden until the content fails to load; then its label says what failed.
+    engine::Handle<engine::GameObject> m_message;
 
     // Seconds the bar takes from empty to full, whatever the real loading does.
     static constexpr float kBarSeconds = 5.0f;

@@ -71,10 +71,12 @@ class LoadingSceneTest : public ::testing::Test {
         engine::GameObject* bar = engine::GameObject::Create("bar");
         bar->SetParent(screen, false);
         loading->m_process = bar->AddComponent<engine::ui::Slider>();
-        engine::GameObject* text = engine::GameObject::Create("message");
-        text->SetParent(screen, false);
+        engine::GameObject* panel = engine::GameObject::Create("message");
+        panel->SetParent(screen, false);
+        engine::GameObject* text = engine::GameObject::Create("text");
+        text->SetParent(panel, false);
         message = text->AddComponent<engine::ui::Label>();
-        loading->m_textMessage = message;
+        loading->m_message = panel;
         loading->m_storeConfig = {"catalogue/store.json", R"({"premium_skins": [{"skin": 4}]})"};
         screen->SetActive(true);
     }
@@ -145,10 +147,10 @@ TEST_F(LoadingSceneTest, ContentThatCannotLoadIsNamedOnTheScreen) {
     engine::LogCapture log;
     Boot();
     Frames(1);
-    EXPECT_FALSE(message->gameObject()->activeSelf());
+    EXPECT_FALSE(loading->m_message->activeSelf());
     Frames(60);
     EXPECT_EQ(Active(), "Loading");
-    EXPECT_TRUE(message->gameObject()->activeSelf());
+    EXPECT_TRUE(message->gameObject()->activeInHierarchy());
     EXPECT_NE(message->text().find("bundles/levels"), std::string::npos) << message->text();
     EXPECT_TRUE(log.Contains("bundles/levels"));
 }
