@@ -69,18 +69,6 @@ def skeleton(name, parts, skins=None):
 # Icons
 
 
-def icon_video():
-    """A camera-shaped video badge with a play mark: 'watch a video for this'."""
-    play = [(-0.08, 0.13), (-0.08, -0.13), (0.14, 0.0)]
-    return skeleton("icon-video", [
-        ("body", roundrect(0.62, 0.46, 0.1, GREEN, OUTLINE, offset=(-0.06, 0.0))),
-        ("lens", polygon([(0.25, 0.08), (0.42, 0.18), (0.42, -0.18), (0.25, -0.08)], GREEN,
-                         OUTLINE)),
-        ("shade", roundrect(0.54, 0.1, 0.05, GREEN_SHADE, offset=(-0.06, -0.14))),
-        ("play", polygon([(x - 0.06, y) for x, y in play], WHITE)),
-    ])
-
-
 def icon_shop():
     """A shopping bag."""
     body = [(-0.3, 0.14), (0.3, 0.14), (0.34, -0.38), (-0.34, -0.38)]
@@ -233,11 +221,11 @@ def dump(value):
 def main():
     check = "--check" in sys.argv[1:]
     files = {}
-    for make in (icon_video, icon_shop, icon_gift, icon_wheel, icon_skip, icon_play, icon_brush,
+    for make in (icon_shop, icon_gift, icon_wheel, icon_skip, icon_play, icon_brush,
                  icon_boss, room):
         doc = make()
         files[os.path.join(SKELETONS, doc["name"] + ".json")] = doc
-    for name in ("icon-video", "icon-shop", "icon-gift", "icon-wheel", "icon-skip", "icon-play",
+    for name in ("icon-shop", "icon-gift", "icon-wheel", "icon-skip", "icon-play",
                  "icon-brush"):
         files[os.path.join(ICONS, name + ".json")] = recipe(name, (96, 96), 96)
     files[os.path.join(ICONS, "icon-boss.json")] = recipe("icon-boss", (72, 72), 72)

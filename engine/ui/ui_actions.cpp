@@ -20,8 +20,18 @@ std::vector<Entry>& Entries() {
 
 }  // namespace
 
-void UiActions::Add(std::string method, Test accepts, Call call) {
+void UiActions::Add(std::string method, bool (*accepts)(const Component&), Call call) {
     Entries().push_back({std::move(method), accepts, std::move(call)});
+}
+
+bool UiActions::Has(std::string_view method) {
+    for (const Entry& e : Entries())
+        if (e.method == method) return true;
+    return false;
+}
+
+void UiActions::Clear() {
+    Entries().clear();
 }
 
 Component* UiActions::Resolve(const UiAction& action) {
@@ -33,16 +43,6 @@ Component* UiActions::Resolve(const UiAction& action) {
             if (e.method == action.method && e.accepts(*c)) return c;
     }
     return nullptr;
-}
-
-bool UiActions::Has(std::string_view method) {
-    for (const Entry& e : Entries())
-        if (e.method == method) return true;
-    return false;
-}
-
-void UiActions::Clear() {
-    Entries().clear();
 }
 
 bool UiActions::Invoke(const UiAction& action, double value) {

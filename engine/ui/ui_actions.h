@@ -52,18 +52,17 @@ class UiActions {
     static bool Invoke(const UiAction& action, double value = 0.0);
     static void InvokeAll(const std::vector<UiAction>& actions, double value = 0.0);
     static bool Has(std::string_view method);
-    // The component Invoke would call for the action, without calling it; null when none.
+    // The component Invoke would call, without calling it; null when none has the method.
     static Component* Resolve(const UiAction& action);
     static void Clear();  // tests
 
   private:
     using Call = std::function<bool(Component&, double)>;
-    using Test = bool (*)(const Component&);
     template <class T>
     static bool Accepts(const Component& c) {
         return dynamic_cast<const T*>(&c) != nullptr;
     }
-    static void Add(std::string method, Test accepts, Call call);
+    static void Add(std::string method, bool (*accepts)(const Component&), Call call);
 };
 
 }  // namespace engine::ui
