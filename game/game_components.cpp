@@ -3,6 +3,7 @@
 #include "engine/content/component_registry.h"
 #include "engine/content/engine_components.h"
 #include "engine/ui/ui_actions.h"
+#include "game/core/application_manager.h"
 #include "game/core/audio_helper.h"
 #include "game/core/circle_loading.h"
 #include "game/core/game_asset_manager.h"
@@ -78,6 +79,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Add<FacebookManager>("FacebookManager");
     ComponentRegistry::Add<NotificationManager>("NotificationManager");
     ComponentRegistry::Add<MainScene>("MainScene");
+    ComponentRegistry::Add<ApplicationManager>("ApplicationManager");
     for (auto [name, handler] : {std::pair{"PlayOnclick", &MainScene::PlayOnclick},
                                  {"ShopOnclick", &MainScene::ShopOnclick},
                                  {"DailyRewardOnclick", &MainScene::DailyRewardOnclick},

@@ -284,7 +284,7 @@ void GameApp::WriteSummary() {
                                                 engine::SettingsStore::Access::ReadOnly)
                               .GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
     s["ads"] = AdsSummary();
-    AddHomeSummary(s, *m_services);
+    AddHomeSummary(s, *m_services, m_engine->GetSystem<engine::ui::EventSystem>());
     if (m_level && m_level->captured) {
         nlohmann::json level = m_level->snapshot;
         level["leakedSubscribers"] =

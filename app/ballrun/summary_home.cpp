@@ -1,7 +1,6 @@
 #include "app/ballrun/summary_home.h"
 
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -11,7 +10,7 @@
 #include "engine/platform/desktop_services.h"
 #include "engine/platform/desktop_social_sdk.h"
 #include "engine/ui/button.h"
-#include "engine/ui/ui_actions.h"
+#include "engine/ui/visible_controls.h"
 #include "game/home/main_scene.h"
 #include "game/services/notification_manager.h"
 
@@ -19,18 +18,17 @@ namespace ballrun {
 namespace {
 
 // "Component.Handler" of every action of the buttons a player can press now, in drawing order.
-nlohmann::json VisibleButtons(engine::Scene& scene) {
+nlohmann::json VisibleButtons(const engine::ui::EventSystem* events) {
     nlohmann::json names = nlohmann::json::array();
-    for (auto* button : scene.FindObjectsOfType<engine::ui::Button>(false)) {
-        if (!button->isActiveAndEnabled() || !button->interactable()) continue;
-        for (const auto& action : button->m_onClick)
-            if (auto* c = engine::ui::UiActions::Resolve(action))
-                names.push_back(c->typeName() + "." + action.method);
-    }
+    if (!events) return names;
+    for (const auto& c : engine::ui::VisibleControls(*events))
+        if (dynamic_cast<engine::ui::Button*>(c.control))
+            for (const std::string& handler : c.handlers)
+                names.push_back(handler);
     return names;
 }
 
-nlohmann::json Home(engine::Scene* scene) {
+nlohmann::json Home(engine::Scene* scene, const engine::ui::EventSystem* events) {
     MainScene* home = scene ? scene->FindObjectOfType<MainScene>(false) : nullptr;
     if (!home) return nullptr;
     std::optional<std::string> countdown = home->spinCountdown();
@@ -39,7 +37,7 @@ nlohmann::json Home(engine::Scene* scene) {
             {"keySlots", home->keySlots()},
             {"spinCountdown", countdown ? nlohmann::json(*countdown) : nlohmann::json(nullptr)},
             {"bossProgress", home->bossProgress()},
-            {"buttons", VisibleButtons(*scene)}};
+            {"buttons", VisibleButtons(events)}};
 }
 
 nlohmann::json Services(const engine::platform::DesktopServices& services) {
@@ -70,10 +68,11 @@ nlohmann::json Services(const engine::platform::DesktopServices& services) {
 
 }  // namespace
 
-void AddHomeSummary(nlohmann::json& summary, const engine::platform::DesktopServices& services) {
+void AddHomeSummary(nlohmann::json& summary, const engine::platform::DesktopServices& services,
+                    const engine::ui::EventSystem* events) {
     engine::Scene* scene = engine::SceneManager::activeScene();
     summary["scene"] = scene ? nlohmann::json(scene->name()) : nlohmann::json(nullptr);
-    summary["home"] = Home(scene);
+    summary["home"] = Home(scene, events);
     summary["services"] = Services(services);
 }
 

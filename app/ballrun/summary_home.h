@@ -7,10 +7,15 @@
 namespace engine::platform {
 class DesktopServices;
 }
+namespace engine::ui {
+class EventSystem;
+}
 
 namespace ballrun {
 
-// Adds "scene", "home" (null unless the home screen is up) and "services".
-void AddHomeSummary(nlohmann::json& summary, const engine::platform::DesktopServices& services);
+// Adds "scene", "home" (null unless the home screen is up) and "services". The home screen's
+// buttons are those a press would reach now, as `events` finds them.
+void AddHomeSummary(nlohmann::json& summary, const engine::platform::DesktopServices& services,
+                    const engine::ui::EventSystem* events);
 
 }  // namespace ballrun

@@ -13,6 +13,7 @@
 #include "game/core/main_controller.h"
 #include "game/core/main_model.h"
 #include "game/level/level_manager.h"
+#include "game/services/ads_manager.h"
 
 namespace ballrun {
 
@@ -69,6 +70,7 @@ void LoadingScene::OnDestroy() {
 
 void LoadingScene::OnLoadResourceComplete() {
     if (!GameAssetManager::api) return;
+    if (!MainModel::removeAds && AdsManager::Instance) AdsManager::Instance->LoadBaner();
     // Test play from the command line goes straight into the level scene.
     if (LevelManager::s_testLevel || MainModel::CheckForcePlayTutorial())
         GameAssetManager::api->OpenSceneLevel(true);

@@ -19,6 +19,7 @@
 #include "game/core/main_model.h"
 #include "game/core/no_video_notice.h"
 #include "game/core/sound_manager.h"
+#include "game/services/ads_manager.h"
 #include "game/services/tracking_manager.h"
 
 namespace ballrun {
@@ -42,6 +43,22 @@ std::optional<double> ParseNumber(const std::optional<std::string>& text) {
 
 void Click() {
     SoundManager::PlaySound(GameConstant::AUDIO_CLICK);
+}
+
+AdsManager* Ads() {
+    return AdsManager::Instance;
+}
+
+void RequestVideo(const char* placement) {
+    if (AdsManager* ads = Ads()) ads->ShowVideoReward(placement);
+}
+
+void ShowBanner() {
+    if (AdsManager* ads = Ads()) ads->ShowBanner();
+}
+
+void HideBanner() {
+    if (AdsManager* ads = Ads()) ads->HideBanner();
 }
 
 }  // namespace
@@ -106,6 +123,7 @@ void MainScene::Awake() {
 void MainScene::Start() {
     if (!m_configured) return;
     MainController::UpdateUI();
+    ShowBanner();
     if (auto* decor = m_buttonDecor.get()) decor->SetActive(MainModel::showDecor);
     if (auto* bg = m_background.get(); bg && !m_backgroundSprites.empty()) {
         int pick = engine::Random::Range(0, static_cast<int>(m_backgroundSprites.size()));
@@ -151,6 +169,7 @@ void MainScene::PlayOnclick() {
                     if (GameAssetManager::api) GameAssetManager::api->OpenSceneLevel(false);
                 });
         });
+    HideBanner();
 }
 
 bool MainScene::HidePanelFor(size_t listeners, const char* what) {
@@ -159,6 +178,7 @@ bool MainScene::HidePanelFor(size_t listeners, const char* what) {
         return false;
     }
     if (auto* panel = m_mainPanel.get()) panel->SetActive(false);
+    HideBanner();
     return true;
 }
 
@@ -179,20 +199,24 @@ void MainScene::LuckySpinOnclick() {
 
 void MainScene::HeartAdsOnclick() {
     Click();
+    RequestVideo(GameConstant::ADS_HEART);
     TrackingManager::WatchAdsMenuLive();
 }
 
 void MainScene::CoinAdsOnclick() {
     Click();
+    RequestVideo(GameConstant::ADS_COINS_500);
     TrackingManager::WatchAdsMenuCoin();
 }
 
 void MainScene::SkipLevelOnclick() {
     Click();
+    RequestVideo(GameConstant::ADS_SKIP_LEVEL);
 }
 
 void MainScene::X2LevelRewardOnclick() {
     Click();
+    RequestVideo(GameConstant::ADS_X2_LEVEL_REWARD);
     TrackingManager::WatchAdsX2Reward();
 }
 
@@ -279,6 +303,7 @@ void MainScene::OnShow() {
         return;
     }
     if (auto* panel = m_mainPanel.get()) panel->SetActive(true);
+    ShowBanner();
 }
 
 void MainScene::OnNoVideoAds() {

@@ -121,6 +121,44 @@ TEST(StartUp, BadRemoteDocumentsChangeNothingButTheLog) {
     EXPECT_NE(wrong.log.find("SHOW_INTER_AT_LEVEL"), std::string::npos) << wrong.log;
 }
 
+// The issue's whole road in one run: launch, home, play (tapped twice), level 0 played by its
+// own replay, home again with the level's coins.
+TEST(StartUp, ALaunchGoesHomeIntoTheFirstLevelAndHomeAgain) {
+    TempDir tmp;
+    const fs::path levels = fs::path(BALLRUN_SOURCE_DIR) / "content" / "levels";
+    const fs::path recorded = tmp.path() / "level-0.replay";
+    // The level's presses as they count from the level scene's start.
+    GameRun level =
+        Start(tmp.path(), "--level 0 --replay " + (levels / "0.replay").string() + " --record " +
+                              recorded.string() + " --until complete --frames 3000");
+    ASSERT_EQ(level.exitCode, 0) << level.log;
+    std::string presses = test_support::ReadText(recorded);
+    const size_t from = presses.find("after Level");
+    ASSERT_NE(from, std::string::npos) << presses;
+    std::ofstream(tmp.path() / "run.replay")
+        << "# ballrun input v1\ntarget 1280 720\nafter Home\n10 tap MainScene.PlayOnclick\n"
+        << "20 tap MainScene.PlayOnclick\n"
+        << presses.substr(from) << "after Home\n";
+
+    TempDir fresh;
+    GameRun r =
+        Start(fresh.path(), "--replay " + (tmp.path() / "run.replay").string() + " --frames 3000",
+              {{"FORCE_PLAY_BEGIN", false}});
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(r.summary["scenes"], json::parse(R"(["Loading", "Home", "Level", "Home"])"))
+        << "one level opened for two taps";
+    EXPECT_EQ(r.summary["scene"], "Home");
+    EXPECT_EQ(r.summary["storedMapLevel"], 0) << "level 0 completed and stored";
+    ASSERT_TRUE(r.summary["home"].is_object());
+    EXPECT_EQ(r.summary["home"]["coins"], r.summary["model"]["totalCoin"]);
+    EXPECT_GT(r.summary["model"]["totalCoin"].get<int>(), 0);
+    const json& analytics = r.summary["services"]["analytics"];
+    EXPECT_EQ(analytics["LEVEL_START"], 1);
+    EXPECT_EQ(analytics["COMPLETE_LEVEL_0"], 1);
+    EXPECT_EQ(analytics["COMPLETE_LEVEL"], 1);
+    EXPECT_EQ(r.summary["services"]["appEvents"]["COMPLETE_LEVEL"], 1);
+}
+
 // A server that takes the connection (the kernel's backlog does) and never answers.
 class SilentServer {
   public:

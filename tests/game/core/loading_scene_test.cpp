@@ -14,6 +14,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/crypto/base64.h"
+#include "engine/platform/fake_ads_sdk.h"
 #include "engine/platform/fake_remote_config_client.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/services.h"
@@ -25,6 +26,7 @@
 #include "game/core/loading_scene.h"
 #include "game/core/main_model.h"
 #include "game/core/remote_config.h"
+#include "game/services/ads_manager.h"
 #include "tests/game/core/test_bundles.h"
 #include "tests/test_support.h"
 
@@ -64,6 +66,7 @@ class LoadingSceneTest : public ::testing::Test {
         services->SetActive(false);
         assets = services->AddComponent<GameAssetManager>();
         services->AddComponent<ballrun::RemoteConfig>();
+        services->AddComponent<ballrun::AdsManager>();
         services->SetActive(true);
         engine::GameObject* screen = engine::GameObject::Create("Loading");
         screen->SetActive(false);
@@ -153,6 +156,28 @@ TEST_F(LoadingSceneTest, ContentThatCannotLoadIsNamedOnTheScreen) {
     EXPECT_TRUE(message->gameObject()->activeInHierarchy());
     EXPECT_NE(message->text().find("bundles/levels"), std::string::npos) << message->text();
     EXPECT_TRUE(log.Contains("bundles/levels"));
+}
+
+TEST_F(LoadingSceneTest, TheBannerIsRequestedOnceTheContentIsReadyUnlessAdsAreRemoved) {
+    auto* sdk = dynamic_cast<engine::platform::FakeAdsSdk*>(engine::platform::Services::Get().ads);
+    ASSERT_NE(sdk, nullptr);
+    for (bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "ads removed" : "with ads");
+        TearDown();
+        SetUp();
+        sdk = dynamic_cast<engine::platform::FakeAdsSdk*>(engine::platform::Services::Get().ads);
+        engine::Settings::SetInt(ballrun::GameConstant::PLAYER_PREF_REMOVE_ADS, removed ? 1 : 0);
+        engine::Settings::SetInt(ballrun::GameConstant::PLAYER_PREF_MAP_LEVEL, 0);
+        remote = dynamic_cast<engine::platform::FakeRemoteConfigClient*>(
+            engine::platform::Services::Get().remoteConfig);
+        remote->serverValues = {{"SHOW_ADS_BANNER", true}};
+        Boot();
+        Frames(2);
+        remote->CompleteFetches();
+        Frames(60);
+        EXPECT_EQ(Active(), "Home");
+        EXPECT_EQ(sdk->CallCount("LoadBanner"), removed ? 0 : 1);
+    }
 }
 
 TEST(StoreCatalogueResource, ADamagedOrMissingCatalogueListsNothingAndIsNamed) {

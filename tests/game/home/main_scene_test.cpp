@@ -12,6 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/platform/fake_ads_sdk.h"
+#include "engine/platform/fake_analytics_sdk.h"
 #include "engine/platform/platform_files.h"
 #include "engine/platform/services.h"
 #include "engine/ui/image.h"
@@ -23,6 +25,7 @@
 #include "game/core/main_controller.h"
 #include "game/core/main_model.h"
 #include "game/home/main_scene.h"
+#include "game/services/ads_manager.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -341,6 +344,44 @@ TEST_F(MainSceneTest, PopupRequestsHideThePanelOnlyWhenSomethingWillShowThem) {
                                                       ballrun::PopupType::LuckySpin}));
     MainController::ShowMainUI();
     EXPECT_TRUE(panel->activeSelf());
+}
+
+TEST_F(MainSceneTest, VideoButtonsNameTheirPlacementAndReportEvenWithoutAVideo) {
+    auto* sdk = dynamic_cast<engine::platform::FakeAdsSdk*>(engine::platform::Services::Get().ads);
+    auto* analytics = dynamic_cast<engine::platform::FakeAnalyticsSdk*>(
+        engine::platform::Services::Get().analytics);
+    ASSERT_TRUE(sdk && analytics);
+    assets->gameObject()->AddComponent<ballrun::AdsManager>();
+    Make();
+    struct Case {
+        void (MainScene::*press)();
+        const char* placement;
+        const char* event;  // nullptr: none
+    } cases[] = {
+        {&MainScene::HeartAdsOnclick, "ads-heart", "WATCH_AD_MENU_LIVE"},
+        {&MainScene::CoinAdsOnclick, "ads-coins-500", "WATCH_AD_MENU_COIN"},
+        {&MainScene::SkipLevelOnclick, "ads-skip-level", nullptr},
+    };
+    for (bool available : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.placement) + (available ? "" : ", no video"));
+            sdk->rewardedVideoAvailable = available;
+            sdk->calls.clear();
+            analytics->events.clear();
+            notice->SetActive(false);
+            (home->*c.press)();
+            const int shown = sdk->CallCount("ShowRewardedVideo");
+            EXPECT_EQ(shown, available ? 1 : 0);
+            if (available) {
+                EXPECT_EQ(sdk->lastPlacement, c.placement);
+            }
+            EXPECT_EQ(notice->activeSelf(), !available) << "the no-video notice";
+            EXPECT_EQ(analytics->Names(),
+                      c.event ? std::vector<std::string>{c.event} : std::vector<std::string>{});
+            if (available) sdk->WatchRewardedVideo(false);  // closed early: nothing is paid
+            Frames(2);
+        }
+    }
 }
 
 TEST_F(MainSceneTest, WithoutLoadedConfigurationTheScreenGoesBackToLoading) {
