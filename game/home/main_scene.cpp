@@ -293,7 +293,17 @@ std::vector<bool> MainScene::keySlots() const {
 void MainScene::OnOpenPopup(PopupType type, const std::any&) {
     // This screen is one of the listeners; a popup needs another one to show it.
     const size_t others = MainController::openPopupEvent.SubscriberCount() - 1;
-    HidePanelFor(others, ("popup " + std::to_string(static_cast<int>(type))).c_str());
+    static constexpr const char* kNames[] = {"the store",
+                                             "the daily reward",
+                                             "the lucky spin",
+                                             "the subscription",
+                                             "the remove-ads offer",
+                                             "the rate-us popup",
+                                             "the unlock-skin popup",
+                                             "the treasure chest",
+                                             "the special shop"};
+    const auto index = static_cast<size_t>(type);
+    HidePanelFor(others, index < std::size(kNames) ? kNames[index] : "a popup");
 }
 
 void MainScene::OnShow() {
