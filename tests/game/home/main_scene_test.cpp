@@ -354,13 +354,13 @@ TEST_F(MainSceneTest, VideoButtonsNameTheirPlacementAndReportEvenWithoutAVideo) 
     assets->gameObject()->AddComponent<ballrun::AdsManager>();
     Make();
     struct Case {
-        void (MainScene::*press)();
+        void (*press)(MainScene&);
         const char* placement;
         const char* event;  // nullptr: none
     } cases[] = {
-        {&MainScene::HeartAdsOnclick, "ads-heart", "WATCH_AD_MENU_LIVE"},
-        {&MainScene::CoinAdsOnclick, "ads-coins-500", "WATCH_AD_MENU_COIN"},
-        {&MainScene::SkipLevelOnclick, "ads-skip-level", nullptr},
+        {[](MainScene& m) { m.HeartAdsOnclick(); }, "ads-heart", "WATCH_AD_MENU_LIVE"},
+        {[](MainScene& m) { m.CoinAdsOnclick(); }, "ads-coins-500", "WATCH_AD_MENU_COIN"},
+        {[](MainScene& m) { m.SkipLevelOnclick(); }, "ads-skip-level", nullptr},
     };
     for (bool available : {true, false}) {
         for (const auto& c : cases) {
@@ -369,7 +369,7 @@ TEST_F(MainSceneTest, VideoButtonsNameTheirPlacementAndReportEvenWithoutAVideo) 
             sdk->calls.clear();
             analytics->events.clear();
             notice->SetActive(false);
-            (home->*c.press)();
+            c.press(*home);
             const int shown = sdk->CallCount("ShowRewardedVideo");
             EXPECT_EQ(shown, available ? 1 : 0);
             if (available) {
