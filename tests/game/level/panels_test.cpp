@@ -49,6 +49,7 @@ class PanelsTest : public ::testing::Test {
         engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
         engine::platform::Services::Install({&sdk, nullptr, &analytics});
         MainModel::ResetForTests();
+        MainModel::LoadUserInfo();  // the skip's save writes only loaded data
         LevelStats::Reset();
         engine::SceneManager::CreateEmptyScene("Level");
         GameObject* services = GameObject::Create("Services");
