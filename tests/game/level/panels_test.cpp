@@ -213,7 +213,6 @@ TEST_F(PanelsTest, TheSwitchesShowTheStoredStateAndStoreWhatIsTapped) {
 }
 
 TEST_F(PanelsTest, SkippingALevelAsksForItsVideo) {
-    MainModel::LoadConfig("{}");  // the player's data, which the skip advances
     pause->gameObject()->SetActive(true);
     pause->SkipLevelOnclick();
     EXPECT_EQ(sdk.calls.back(), "ShowRewardedVideo:ads-skip-level");
