@@ -220,6 +220,13 @@ TEST_F(MainSceneTest, BossProgressStepsForwardIntoTheCurrentLevel) {
     home->InitBossInfo(7);
     EXPECT_EQ(home->bossProgress(), 0.0f) << "no boss ahead";
     EXPECT_EQ(boss->m_sprite, "icon-boss") << "the first picture stands in";
+
+    // Two boss levels in a row leave no level between them to count.
+    MainModel::nexMapBoss = 5;
+    MainModel::lastMapBoss = 4;
+    home->InitBossInfo(5);
+    Seconds(0.6f);
+    EXPECT_EQ(home->bossProgress(), 1.0f);
 }
 
 TEST_F(MainSceneTest, TheFirstHomeScreenShowsNoCaptionBeforeAnyLevel) {
