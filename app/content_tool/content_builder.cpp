@@ -15,6 +15,7 @@
 #include "engine/crypto/base64.h"
 #include "game/core/game_utils.h"
 #include "game/core/store_config.h"
+#include "engine/content/parse_json.h"
 
 namespace ballrun::tools {
 namespace fs = std::filesystem;
@@ -66,9 +67,10 @@ bool ReadJson(const fs::path& p, json& doc, std::string& text, ContentBuildResul
         r.errors.push_back(p.string() + ": cannot read");
         return false;
     }
-    doc = json::parse(text, nullptr, false);
+    std::string error;
+    doc = engine::ParseJson(text, &error);
     if (doc.is_discarded()) {
-        r.errors.push_back(p.string() + ": not valid JSON");
+        r.errors.push_back(p.string() + ": " + error);
         return false;
     }
     return true;
@@ -201,7 +203,7 @@ ContentBuildResult BuildContent(const fs::path& src, const fs::path& out, const 
     fs::path cataloguePath = src / "catalogue/store.json";
     if (!ReadFile(cataloguePath, catalogue)) {
         r.errors.push_back(cataloguePath.string() + ": cannot read");
-    } else if (json::parse(catalogue, nullptr, false).is_discarded()) {
+    } else if (engine::ParseJson(catalogue).is_discarded()) {
         r.errors.push_back(cataloguePath.string() + ": not valid JSON");
     } else {
         WriteFile(out / "catalogue/store.json", catalogue, r);

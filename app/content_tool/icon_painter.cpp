@@ -10,6 +10,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/png_io.h"
 #include "engine/render/software_backend.h"
+#include "engine/content/parse_json.h"
 
 namespace ballrun::tools {
 
@@ -30,7 +31,7 @@ bool ReadPair(const nlohmann::json& doc, const char* key, float* a, float* b) {
 
 std::vector<uint8_t> PaintIcon(const std::filesystem::path& contentDir, const std::string& recipe,
                                std::string* error) {
-    const nlohmann::json doc = nlohmann::json::parse(recipe, nullptr, false);
+    const nlohmann::json doc = engine::ParseJson(recipe);
     if (!doc.is_object()) {
         *error = "not a JSON object";
         return {};

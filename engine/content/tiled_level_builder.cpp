@@ -8,6 +8,7 @@
 #include "engine/content/level_shape.h"
 #include "engine/content/object_builder.h"
 #include "engine/content/prefab_library.h"
+#include "engine/content/parse_json.h"
 
 namespace engine {
 namespace {
@@ -43,7 +44,7 @@ json PropertyToJson(const TiledProperty& p) {
             const auto& s = std::get<std::string>(p.value);
             // Lists and vectors are written as JSON text in a string property: "[1, 2]".
             if (!s.empty() && (s.front() == '[' || s.front() == '{')) {
-                json parsed = json::parse(s, nullptr, false);
+                json parsed = ParseJson(s);
                 if (!parsed.is_discarded()) return parsed;
             }
             return s;

@@ -9,6 +9,7 @@
 
 #include "engine/content/json_reader.h"
 #include "engine/crypto/base64.h"
+#include "engine/content/parse_json.h"
 
 namespace engine {
 namespace {
@@ -334,7 +335,7 @@ class MapParser {
             r_.Fail("source", "could not be loaded");
             return set;
         }
-        json external = json::parse(*text, nullptr, false);
+        json external = ParseJson(*text);
         if (external.is_discarded() || !external.is_object()) {
             r_.Fail("", "not a JSON tileset (.tsj)");
             return set;
@@ -588,12 +589,10 @@ TiledTile TiledTile::FromRaw(std::uint32_t raw) {
 
 TiledMapResult TiledMap::Parse(std::string_view text, const TiledTilesetLoader& loader) {
     TiledMapResult result;
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {
-        // Caught here so the caller only ever sees an error text.
-        result.error = std::string("tiled map: not valid JSON: ") + e.what();
+    std::string parseError;
+    const json root = ParseJson(text, &parseError);
+    if (root.is_discarded()) {
+        result.error = "tiled map: " + parseError;
         return result;
     }
     JsonReader reader("tiled map");

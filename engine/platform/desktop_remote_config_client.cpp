@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/platform/platform_files.h"
+#include "engine/content/parse_json.h"
 
 namespace engine::platform {
 
@@ -167,7 +168,7 @@ DesktopRemoteConfigClient::FetchResult DesktopRemoteConfigClient::ReadSource(
                           ? HttpGet(source, timeoutSeconds, text, result.error)
                           : ReadSmallFile(source, text, result.error, kMaxDocumentBytes);
     if (!read) return result;
-    auto doc = nlohmann::json::parse(text, nullptr, false);
+    auto doc = ParseJson(text);
     if (doc.is_discarded()) {
         result.error = "the document is not valid JSON";
     } else if (!doc.is_object()) {
@@ -211,7 +212,7 @@ void DesktopRemoteConfigClient::LoadCache() {
         Log::Warn(kPrefix, "ignoring the cache: ", error);
         return;
     }
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    const auto doc = ParseJson(text);
     const auto has = [&](const char* key, auto isType) {
         return doc.is_object() && doc.contains(key) && isType(doc[key]);
     };

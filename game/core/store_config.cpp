@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/content/parse_json.h"
 
 namespace ballrun {
 namespace {
@@ -32,7 +33,7 @@ void Each(const json& root, const char* key, F&& f) {
 
 StoreConfig StoreConfig::Parse(std::string_view text) {
     StoreConfig c;
-    json root = json::parse(text, nullptr, false);
+    json root = engine::ParseJson(text);
     if (root.is_discarded() || !root.is_object()) {
         engine::Log::Error("The store catalogue is not a JSON object; no skins are listed");
         return c;
