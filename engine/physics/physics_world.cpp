@@ -12,6 +12,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/platform_effector2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/physics/shape_rules.h"
 #include "engine/physics/world_pose.h"
 
 namespace engine {
@@ -453,6 +454,12 @@ void PhysicsWorld::Attach(Collider2D& c) {
             m_d.shape = &shape;
             if (b2Fixture* f = m_b->CreateFixture(&m_d)) m_out.push_back(f);
         }
+        void Refuse(const std::string& reason) override {
+            const auto* c = reinterpret_cast<const Collider2D*>(m_d.userData.pointer);
+            Log::Error(c->typeName().empty() ? "Collider" : c->typeName(), " on '",
+                       c->gameObject()->name(), "': Box2D cannot take ", reason,
+                       "; that part is left out");
+        }
 
       private:
         b2Body* m_b;
@@ -509,6 +516,47 @@ void PhysicsWorld::FlushAttachments() {
             Attach(*c);
         }
     }
+}
+
+std::string PhysicsWorld::ShapeProblem(const Collider2D& c) const {
+    const GameObject& go = *c.gameObject();
+    Rigidbody2D* rb = FindBodyFor(go);
+    WorldPose frame;
+    WorldPose body = WorldPose::Of(rb ? *rb->gameObject() : go);
+    if (rb) {
+        frame = WorldPose::Relative(go, *rb->gameObject());
+    } else {
+        frame.scale = body.scale;
+    }
+    if (!Finite(body.position, body.rotation) || !Finite(frame.position, frame.rotation) ||
+        !Finite(frame.scale, 0.0f))
+        return "a placement that is not a number";
+    if (!ShapeRules::InWorld(body.position)) return "a place outside the world";
+
+    class Check : public Collider2D::ShapeSink {
+      public:
+        explicit Check(const WorldPose& pose) {
+            m_xf.Set(b2Vec2(pose.position.x, pose.position.y), pose.rotation * kDegToRad);
+        }
+        void Add(const b2Shape& shape) override {
+            for (int32 i = 0; i < shape.GetChildCount() && problem.empty(); ++i) {
+                b2AABB box;
+                shape.ComputeAABB(&box, m_xf, i);
+                if (!ShapeRules::InWorld({box.lowerBound.x, box.lowerBound.y}) ||
+                    !ShapeRules::InWorld({box.upperBound.x, box.upperBound.y}))
+                    problem = "a shape reaching outside the world";
+            }
+        }
+        void Refuse(const std::string& reason) override {
+            if (problem.empty()) problem = reason;
+        }
+        std::string problem;
+
+      private:
+        b2Transform m_xf;
+    } check(body);
+    c.BuildShapes(Collider2D::ShapeFrame{frame}, check);
+    return check.problem;
 }
 
 void PhysicsWorld::CheckCollider(Collider2D& c) {
