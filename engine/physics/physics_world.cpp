@@ -456,9 +456,8 @@ void PhysicsWorld::Attach(Collider2D& c) {
         }
         void Refuse(const std::string& reason) override {
             const auto* c = reinterpret_cast<const Collider2D*>(m_d.userData.pointer);
-            Log::Error(c->typeName().empty() ? "Collider" : c->typeName(), " on '",
-                       c->gameObject()->name(), "': Box2D cannot take ", reason,
-                       "; that part is left out");
+            Log::Error("Collider on '", c->gameObject()->name(), "': Box2D cannot take ",
+                       reason, "; that part is left out");
         }
 
       private:
