@@ -32,7 +32,12 @@ int main(int argc, char** argv) {
     app.add_option("--replay", o.replay, "play the presses recorded in FILE back");
     app.add_option("--width", o.width, "window width");
     app.add_option("--height", o.height, "window height");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version end well; any other mistake is a run that cannot start.
+        return app.exit(e) == 0 ? 0 : ballrun::ToExitCode(ballrun::ExitStatus::CannotStart);
+    }
     ballrun::GameApp game(std::move(o));
     return game.Run();
 }

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/json_reader.h"
-#include "engine/crypto/base64.h"
 #include "engine/content/parse_json.h"
+#include "engine/crypto/base64.h"
 
 namespace engine {
 namespace {
@@ -263,7 +263,8 @@ class MapParser {
         }
         obj.id = r_.Int(j, "id", 0, Need::Required);
         obj.name = r_.String(j, "name", "", Need::Optional);
-        // Tiled 1.9 wrote the class as "class", 1.10 went back to "type"; accept either.
+        // Tiled 1.8 and earlier write the class as "type", 1.9 as "class", 1.10 and later
+        // "type" again: a map re-saved by any of them keeps its objects.
         obj.className = r_.String(j, "type", "", Need::Optional);
         if (obj.className.empty()) obj.className = r_.String(j, "class", "", Need::Optional);
         obj.x = r_.Number(j, "x", 0.0, Need::Optional);
@@ -595,6 +596,11 @@ TiledMapResult TiledMap::Parse(std::string_view text, const TiledTilesetLoader& 
         result.error = "tiled map: " + parseError;
         return result;
     }
+    return FromJson(root, loader);
+}
+
+TiledMapResult TiledMap::FromJson(const json& root, const TiledTilesetLoader& loader) {
+    TiledMapResult result;
     JsonReader reader("tiled map");
     MapParser parser(reader, loader);
     TiledMap map;

@@ -38,7 +38,8 @@ class LevelManager : public engine::Component {
     void OnFinish(engine::Vec2 finishPoint);
 
   private:
-    bool PlaceContent(const std::string& text, const std::string& source);
+    // The map text from the bundle, or null for the file `source` on disk.
+    bool PlaceContent(const std::string* text, const std::string& source);
     engine::Subscriptions m_subs;
 };
 
