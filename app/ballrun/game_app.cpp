@@ -95,7 +95,8 @@ bool GameApp::Boot() {
                                                               : m_options.resourcesDir);
     RegisterGameComponents();
     if (!m_options.level.empty() || !m_options.levelFile.empty())
-        LevelManager::s_testLevel = LevelManager::TestLevel{m_options.level, m_options.levelFile};
+        LevelManager::s_testLevel =
+            LevelManager::TestLevel{m_options.level, m_options.levelFile, m_options.hearts};
     if (!m_options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "No display found: running headless.\n");
         m_options.headless = true;

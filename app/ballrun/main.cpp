@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
     app.add_option("--level-file", o.levelFile,
                    "play a Tiled map from disk (progress is not stored)")
         ->excludes(level);
+    app.add_option("--hearts", o.hearts,
+                   "test play: start with this many hearts, to try save points (not stored)")
+        ->check(CLI::Range(0, 1000000));
     app.add_option("--until", o.until, "headless: stop when the level completes, fails or ends")
         ->check(CLI::IsMember({"complete", "fail", "end"}));
     app.add_option("--record", o.record, "record every press with its frame number to FILE");

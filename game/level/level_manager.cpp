@@ -48,6 +48,11 @@ void LevelManager::StartLevel() {
         MainModel::mapLevel = m_levelStart;
         MainModel::mapSortOrder = m_levelsSortDefault;
         m = m_levelStart;
+        // Once per run: a restart after a death keeps what was spent.
+        if (s_testLevel && s_testLevel->hearts >= 0) {
+            MainModel::totalHeart = s_testLevel->hearts;
+            s_testLevel->hearts = -1;
+        }
     }
     const int L = static_cast<int>(m_levelsSortDefault.size());
     int p = MainModel::WrapMapLevel(m, L);

@@ -23,6 +23,7 @@ class LevelManager : public engine::Component {
     struct TestLevel {
         std::string name;
         std::string file;
+        int hearts = -1;  // >= 0: the hearts to play with (to try save points), in memory only
     };
     static inline std::optional<TestLevel> s_testLevel;
     // The content played and why the last load failed, for the run's summary.

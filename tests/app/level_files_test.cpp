@@ -1,6 +1,7 @@
-// How a run of the game ends for a designer's level: a level that cannot be loaded ends the run
-// at once with one error naming file, object and reason (exit status 3), an --until condition
-// that never came has its own status (4), and a run that cannot start has 2.
+// A designer's level files as the game meets them: a level that cannot be loaded ends the run at
+// once with one error naming file, object and reason (exit status 3), an --until condition that
+// never came has its own status (4), a run that cannot start has 2; maps from any Tiled version
+// and with templates play as the shipped ones.
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ json Point(int id, const std::string& name, const std::string& cls, double x, do
             {"width", 0}, {"height", 0},  {"rotation", 0}, {"point", true}, {"visible", true}};
 }
 
-TEST(LevelErrors, ALevelThatCannotBeLoadedEndsTheRunAtOnceWithOneErrorAndStatus3) {
+TEST(LevelFiles, ALevelThatCannotBeLoadedEndsTheRunAtOnceWithOneErrorAndStatus3) {
     TempDir tmp;
     const fs::path& dir = tmp.path();
     struct Case {
@@ -158,7 +159,7 @@ TEST(LevelErrors, ALevelThatCannotBeLoadedEndsTheRunAtOnceWithOneErrorAndStatus3
     EXPECT_LT(unknown.summary["frames"].get<int>(), 100);
 }
 
-TEST(LevelErrors, AnUntilConditionThatNeverCameHasItsOwnStatus) {
+TEST(LevelFiles, AnUntilConditionThatNeverCameHasItsOwnStatus) {
     struct Case {
         std::string args;
         int status;
@@ -181,7 +182,7 @@ TEST(LevelErrors, AnUntilConditionThatNeverCameHasItsOwnStatus) {
     EXPECT_FALSE(plain.summary.contains("until"));
 }
 
-TEST(LevelErrors, ARunThatCannotStartHasStatus2) {
+TEST(LevelFiles, ARunThatCannotStartHasStatus2) {
     TempDir tmp;
     const fs::path big = tmp.path() / "big.replay";
     {
@@ -198,9 +199,46 @@ TEST(LevelErrors, ARunThatCannotStartHasStatus2) {
     EXPECT_EQ(Play("--until sometime").exitCode, 2);
 }
 
+// Tiled 1.9 writes an object's class as "class" where 1.8 and 1.10 write "type": the same
+// level either way. A ball placed below the map still plays, with a warning naming it.
+TEST(LevelFiles, MapsFromEveryTiledVersionPlayTheSame) {
+    TempDir tmp;
+    json map = Level0();
+    for (json& o : Objects(map)) {
+        o["class"] = o["type"];
+        o.erase("type");
+    }
+    std::ofstream(tmp.path() / "tiled19.tmj") << map.dump();
+    const std::string replay =
+        (fs::path(BALLRUN_SOURCE_DIR) / "content" / "levels" / "0.replay").string();
+    RunResult r = Play("--level-file " + (tmp.path() / "tiled19.tmj").string() + " --replay " +
+                       replay + " --until complete --frames 3000");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(r.summary["level"]["levelResult"]["isComplete"].get<bool>());
+
+    json low = Level0();
+    ObjectNamed(low, "ball")["y"] = 900;
+    std::ofstream(tmp.path() / "low.tmj") << low.dump();
+    r = Play("--level-file " + (tmp.path() / "low.tmj").string() + " --frames 30");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(
+        r.errors.find("low.tmj: object 5 'ball': the ball starts below the bottom of the map"),
+        std::string::npos)
+        << r.errors;
+}
+
+// Test play with hearts: each death spends one and the ball comes back, until none is left.
+TEST(LevelFiles, TestPlayWithHeartsRevivesTheBall) {
+    RunResult none = Play("--level 0 --frames 1500");
+    RunResult two = Play("--level 0 --hearts 2 --frames 2400");
+    EXPECT_EQ(none.summary["level"]["deaths"], 1) << "no presses: into the first pit";
+    EXPECT_EQ(two.summary["level"]["deaths"], 3) << "two revivals, then the third death waits";
+    EXPECT_EQ(two.summary["model"]["totalHeart"], 0);
+}
+
 // A map whose coins are placed from a Tiled template beside it plays as the same map with
 // the coins written out; a copy's own properties win over the template's.
-TEST(LevelErrors, ObjectsPlacedFromTemplatesAreReadBesideTheMap) {
+TEST(LevelFiles, ObjectsPlacedFromTemplatesAreReadBesideTheMap) {
     TempDir tmp;
     const fs::path& dir = tmp.path();
     std::ofstream(dir / "coin.tj") << json{
