@@ -2,9 +2,9 @@
 // for the physics: both must grow linearly with the size of the map.
 //
 // BM_LevelLoadCoins/N: a map of N coins (plus its ball and exit) parsed, checked and built by
-// the game's level loader into a fresh scene, then the scene torn down; `us_per_object` is
-// the time per coin. BM_TerrainDecomposition/N: an N-point wavy terrain outline cut into
-// convex pieces (`us_per_point`). Compare the per-item figures across sizes: equal means
+// the game's level loader into a fresh scene, then the scene torn down; `per_object` is
+// the time per coin (seconds). BM_TerrainDecomposition/N: an N-point wavy terrain outline cut into
+// convex pieces (`per_point`, seconds). Compare the per-item figures across sizes: equal means
 // linear.
 
 #include <benchmark/benchmark.h>
@@ -99,9 +99,8 @@ void BM_LevelLoadCoins(benchmark::State& state) {
         }
         engine::SceneManager::Shutdown();
     }
-    state.counters["us_per_object"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * coins / 1e6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_object"] = benchmark::Counter(
+        coins, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     engine::PrefabLibrary::Clear();
 }
 BENCHMARK(BM_LevelLoadCoins)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -126,9 +125,9 @@ void BM_TerrainDecomposition(benchmark::State& state) {
         benchmark::DoNotOptimize(d);
     }
     state.counters["pieces"] = static_cast<double>(pieces);
-    state.counters["us_per_point"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * static_cast<double>(outline.size()) / 1e6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_point"] = benchmark::Counter(
+        static_cast<double>(outline.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TerrainDecomposition)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

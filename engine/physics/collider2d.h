@@ -102,6 +102,7 @@ class Collider2D : public Component {
     PhysicsWorld* m_world = nullptr;
     size_t m_worldIndex = 0;
     bool m_dirty = false;
+    size_t m_dirtySlot = 0;      // place in the world's dirty list
     bool m_hardRebuild = false;  // trigger flag changed: real exits, not a silent rebuild
     bool m_attached = false;
     Rigidbody2D* m_body = nullptr;  // null: own static body

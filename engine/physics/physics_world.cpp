@@ -289,7 +289,10 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool sendExits) {
         Detach(c, false);
         m_unloading = wasUnloading;
         if (c.m_dirty) {
-            std::erase(m_dirty, &c);
+            // Its place is emptied, not erased: a level of thousands of colliders leaves before
+            // its first step in linear time, and the others keep their order.
+            if (c.m_dirtySlot < m_dirty.size() && m_dirty[c.m_dirtySlot] == &c)
+                m_dirty[c.m_dirtySlot] = nullptr;
             c.m_dirty = false;
         }
         size_t i = c.m_worldIndex;
@@ -305,6 +308,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool sendExits) {
 void PhysicsWorld::MarkDirty(Collider2D& c) {
     if (c.m_world != this || c.m_dirty) return;
     c.m_dirty = true;
+    c.m_dirtySlot = m_dirty.size();
     m_dirty.push_back(&c);
 }
 
@@ -456,8 +460,8 @@ void PhysicsWorld::Attach(Collider2D& c) {
         }
         void Refuse(const std::string& reason) override {
             const auto* c = reinterpret_cast<const Collider2D*>(m_d.userData.pointer);
-            Log::Error("Collider on '", c->gameObject()->name(), "': Box2D cannot take ",
-                       reason, "; that part is left out");
+            Log::Error("Collider on '", c->gameObject()->name(), "': Box2D cannot take ", reason,
+                       "; that part is left out");
         }
 
       private:
@@ -510,7 +514,7 @@ void PhysicsWorld::FlushAttachments() {
         std::vector<Collider2D*> list = std::move(m_dirty);
         m_dirty.clear();
         for (Collider2D* c : list) {
-            if (!c->m_dirty || c->m_world != this) continue;
+            if (!c || !c->m_dirty || c->m_world != this) continue;
             c->m_dirty = false;
             Attach(*c);
         }
