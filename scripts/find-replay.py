@@ -84,6 +84,7 @@ def main():
     ap.add_argument("--exe", default="build/release/ballrun")
     ap.add_argument("--window", type=int, default=240)
     ap.add_argument("--max-presses", type=int, default=30)
+    ap.add_argument("--jobs", type=int, default=os.cpu_count(), help="games played at once")
     a = ap.parse_args()
     if a.level_file:
         a.level_args = ["--level-file", os.path.abspath(a.level_file)]
@@ -93,7 +94,7 @@ def main():
         default_out = os.path.join("content", "levels", a.level + ".replay")
     out_path = a.out or default_out
     presses, start = [], 10
-    with tempfile.TemporaryDirectory() as work, concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+    with tempfile.TemporaryDirectory() as work, concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
         while len(presses) < a.max_presses:
             horizon = start + a.window + 200
             base = run(a, presses, horizon, work)
