@@ -122,7 +122,8 @@ TEST_F(TiledLevelTest, BadObjectsNameTheMapAndTheObject) {
     struct Case {
         std::string objects;
         const char* expect;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {R"({"id": 5, "name": "saw", "type": "Sawz", "x": 0, "y": 0, "width": 1, "height": 1, "rotation": 0, "visible": true})",
          "levels/bad.tmj: object 5 'saw': unknown object class 'Sawz'"},
         {R"({"id": 6, "name": "z", "type": "Zone", "x": 0, "y": 0, "width": 1, "height": 1, "rotation": 0, "visible": true,
@@ -147,6 +148,14 @@ TEST_F(TiledLevelTest, BadObjectsNameTheMapAndTheObject) {
          "object 12 'knot': the physics cannot take its shape, an outline that crosses or touches "
          "itself"},
     };
+    // A list property nested far deeper than any walk over it could go.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    cases.push_back(
+        {R"({"id": 13, "name": "z", "type": "Zone", "x": 0, "y": 0, "width": 1, "height": 1,
+             "rotation": 0, "visible": true,
+             "properties": [{"name": "m_steps", "type": "string", "value": ")" +
+             deep + R"("}]})",
+         "object 13 'z': property 'm_steps': "});
     for (const auto& c : cases) {
         engine::LogCapture log;
         std::string error;
