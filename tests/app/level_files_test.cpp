@@ -229,10 +229,10 @@ TEST(LevelFiles, MapsFromEveryTiledVersionPlayTheSame) {
 
 // Test play with hearts: each death spends one and the ball comes back, until none is left.
 TEST(LevelFiles, TestPlayWithHeartsRevivesTheBall) {
-    RunResult none = Play("--level 0 --frames 1500");
-    RunResult two = Play("--level 0 --hearts 2 --frames 2400");
-    EXPECT_EQ(none.summary["level"]["deaths"], 1) << "no presses: into the first pit";
-    EXPECT_EQ(two.summary["level"]["deaths"], 3) << "two revivals, then the third death waits";
+    RunResult none = Play("--level 0 --until fail --frames 4000");
+    RunResult two = Play("--level 0 --hearts 2 --until fail --frames 4000");
+    EXPECT_EQ(none.summary["level"]["deaths"], 1) << "no presses: into the first pit, no revival";
+    EXPECT_EQ(two.summary["level"]["deaths"], 3) << "two revivals, then the third death fails";
     EXPECT_EQ(two.summary["model"]["totalHeart"], 0);
 }
 
