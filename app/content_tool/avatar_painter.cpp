@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/content/parse_json.h"
 #include "engine/core/file_io.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/png_io.h"
 #include "engine/render/software_backend.h"
-#include "engine/content/parse_json.h"
 
 namespace ballrun::tools {
 namespace {

@@ -6,11 +6,11 @@
 #include "engine/anim/skeleton_data.h"
 #include "engine/anim/skeleton_drawer.h"
 #include "engine/anim/skeleton_pose.h"
+#include "engine/content/parse_json.h"
 #include "engine/core/file_io.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/png_io.h"
 #include "engine/render/software_backend.h"
-#include "engine/content/parse_json.h"
 
 namespace ballrun::tools {
 

@@ -4,8 +4,8 @@
 
 #include "engine/content/asset_bundle.h"
 #include "engine/content/object_builder.h"
-#include "engine/content/resources.h"
 #include "engine/content/parse_json.h"
+#include "engine/content/resources.h"
 
 namespace engine {
 namespace {

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "engine/content/asset_bundle.h"
-#include "engine/content/resources.h"
 #include "engine/content/parse_json.h"
+#include "engine/content/resources.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/content/settings_store.h"
+#include "engine/content/parse_json.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
-#include "engine/content/parse_json.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

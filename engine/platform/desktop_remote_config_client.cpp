@@ -6,10 +6,10 @@
 #include <cctype>
 #include <mutex>
 
+#include "engine/content/parse_json.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/platform/platform_files.h"
-#include "engine/content/parse_json.h"
 
 namespace engine::platform {
 

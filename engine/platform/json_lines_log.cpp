@@ -8,9 +8,9 @@
 #include <string>
 #include <system_error>
 
+#include "engine/content/parse_json.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform_files.h"
-#include "engine/content/parse_json.h"
 
 namespace engine::platform {
 

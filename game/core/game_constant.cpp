@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/parse_json.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
-#include "engine/content/parse_json.h"
 
 namespace ballrun {
 namespace {

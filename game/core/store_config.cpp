@@ -6,8 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/log.h"
 #include "engine/content/parse_json.h"
+#include "engine/core/log.h"
 
 namespace ballrun {
 namespace {

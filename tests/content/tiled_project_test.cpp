@@ -65,15 +65,18 @@ TEST(TiledProject, ListsEveryClassTheLevelsAndLevelPrefabsUse) {
         if (name.rfind("effect-", 0) != 0 && name != "Background") used.insert(name);
     }
     used.erase("");
-    for (const std::string& c : used) EXPECT_TRUE(classes.count(c)) << c << " is not in the project";
+    for (const std::string& c : used)
+        EXPECT_TRUE(classes.count(c)) << c << " is not in the project";
 
     // Tiled 1.8 reads the same classes as object types.
     json types = Read(kLevels / "objecttypes.json");
     ASSERT_TRUE(types.is_array());
     std::map<std::string, json> old;
-    for (const json& t : types) old[t["name"].get<std::string>()] = t["properties"];
+    for (const json& t : types)
+        old[t["name"].get<std::string>()] = t["properties"];
     EXPECT_EQ(old.size(), classes.size());
-    for (const auto& [name, members] : classes) EXPECT_EQ(old[name], members) << name;
+    for (const auto& [name, members] : classes)
+        EXPECT_EQ(old[name], members) << name;
 }
 
 // One object of every class with every property the project offers, at its default value:
@@ -93,21 +96,37 @@ TEST(TiledProject, EveryPropertyItOffersSetsAFieldOfItsObject) {
     int id = 0;
     for (const auto& [name, members] : ProjectClasses()) {
         json props = json::array();
-        for (const json& m : members) props.push_back(m);
+        for (const json& m : members)
+            props.push_back(m);
         ++id;
-        objects.push_back({{"id", id},       {"name", name},   {"type", name},
-                           {"x", 64 * id},   {"y", 320},       {"width", 64},
-                           {"height", 64},   {"rotation", 0},  {"visible", true},
+        objects.push_back({{"id", id},
+                           {"name", name},
+                           {"type", name},
+                           {"x", 64 * id},
+                           {"y", 320},
+                           {"width", 64},
+                           {"height", 64},
+                           {"rotation", 0},
+                           {"visible", true},
                            {"properties", props}});
     }
-    json map = {{"type", "map"},      {"orientation", "orthogonal"}, {"width", 200},
-                {"height", 20},       {"tilewidth", 32},             {"tileheight", 32},
-                {"infinite", false},  {"tilesets", json::array()},
-                {"layers", {{{"id", 1}, {"name", "l"}, {"type", "objectgroup"},
-                             {"visible", true}, {"objects", objects}}}}};
+    json map = {{"type", "map"},
+                {"orientation", "orthogonal"},
+                {"width", 200},
+                {"height", 20},
+                {"tilewidth", 32},
+                {"tileheight", 32},
+                {"infinite", false},
+                {"tilesets", json::array()},
+                {"layers",
+                 {{{"id", 1},
+                   {"name", "l"},
+                   {"type", "objectgroup"},
+                   {"visible", true},
+                   {"objects", objects}}}}};
     std::string error;
-    engine::GameObject* root = engine::TiledLevelBuilder::Build(map.dump(), "levels/project.tmj",
-                                                                *scene, nullptr, &error);
+    engine::GameObject* root =
+        engine::TiledLevelBuilder::Build(map.dump(), "levels/project.tmj", *scene, nullptr, &error);
     EXPECT_NE(root, nullptr) << error;
     engine::SceneManager::Shutdown();
     engine::PrefabLibrary::Clear();
