@@ -3,6 +3,7 @@
 
 #include "app/ballrun/simulated_ad_screen.h"
 #include "app/ballrun/summary_ads.h"
+#include "app/ballrun/summary_home.h"
 #include "app/ballrun/summary_run_end.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "engine/platform/services.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
+#include "game/core/game_asset_manager.h"
 #include "game/core/game_constant.h"
 #include "game/core/main_controller.h"
 #include "game/core/main_model.h"
@@ -223,11 +225,13 @@ int GameApp::Run() {
         double dt = frame;
         // A replay needs the frames it was recorded with: fixed 1/60 s, paced in a window.
         const bool fixedFrames = m_options.headless || !m_options.replay.empty();
-        if (!m_options.headless && fixedFrames) {
+        const int targetRate = engine::platform::Services::Get().platform->targetFrameRate();
+        if (!m_options.headless && (fixedFrames || targetRate > 0)) {
+            const double pace = fixedFrames || targetRate <= 0 ? frame : 1.0 / targetRate;
             auto next = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                   std::chrono::duration<double>(frame));
+                                   std::chrono::duration<double>(pace));
             std::this_thread::sleep_until(next);
-            last = std::chrono::steady_clock::now();
+            if (fixedFrames) last = std::chrono::steady_clock::now();
         }
         if (fixedFrames) {
             // A frame is exactly 1/60 s of game time whatever the wall clock does; work on
@@ -241,6 +245,13 @@ int GameApp::Run() {
         }
         m_engine->RunFrame(dt);
         ++m_framesRun;
+        // Headless, content that can never load ends the run: nobody is there to read the
+        // message on the loading screen.
+        if (m_options.headless && GameAssetManager::api &&
+            !GameAssetManager::api->loadError().empty()) {
+            m_contentFailed = true;
+            break;
+        }
         if (!m_untilMet && UntilReached()) m_untilMet = true;
         // A level that cannot be loaded ends the run as its --until moment would, at once.
         const bool loadFailed = !LevelManager::s_loadError.empty();
@@ -258,7 +269,9 @@ int GameApp::Run() {
     if (!m_options.screenshot.empty() && !m_screenshotTaken) TakeScreenshot();
     if (auto* input = m_engine->GetSystem<engine::InputSystem>()) input->StopRecording();
     ExitStatus status = ExitStatus::GoalReached;
-    if (!LevelManager::s_loadError.empty())
+    if (m_contentFailed)
+        status = ExitStatus::ContentNotLoaded;
+    else if (!LevelManager::s_loadError.empty())
         status = ExitStatus::LevelNotLoaded;
     else if (!m_options.until.empty() && !m_untilMet)
         status = ExitStatus::UntilNotMet;
@@ -287,6 +300,7 @@ void GameApp::WriteSummary(ExitStatus status) {
                                                 engine::SettingsStore::Access::ReadOnly)
                               .GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
     s["ads"] = AdsSummary();
+    AddHomeSummary(s, *m_services, m_engine->GetSystem<engine::ui::EventSystem>());
     if (m_level && m_level->captured) {
         nlohmann::json level = m_level->snapshot;
         level["leakedSubscribers"] =
