@@ -12,11 +12,11 @@ enum class ExitStatus : int {
     CannotStart = 2,
     // A level could not be loaded (the one error names the file, object and reason).
     LevelNotLoaded = 3,
-    // Headless: the game's own content can never load (a bundle missing, not decryptable
-    // or not a bundle); the loading screen would show it to a player.
-    ContentNotLoaded = 4,
     // The run ended (frame limit, quit) before the --until condition came.
-    UntilNotMet = 5,
+    UntilNotMet = 4,
+    // The game's own content bundles never became ready (a wrong pass phrase, a damaged
+    // payload): headless, nobody is there to read the loading screen's message.
+    ContentNotLoaded = 5,
 };
 
 inline int ToExitCode(ExitStatus status) {

@@ -33,8 +33,8 @@ class GameApp {
     std::unique_ptr<engine::Engine> m_engine;
     int64_t m_framesRun = 0;
     bool m_screenshotTaken = false;
-    bool m_untilMet = false;       // the --until condition came at some frame
-    bool m_contentFailed = false;  // headless: the game's content can never load
+    bool m_contentFailed = false;
+    bool m_untilMet = false;  // the --until condition came at some frame
     struct LevelWatch;
     std::unique_ptr<LevelWatch> m_level;
 };

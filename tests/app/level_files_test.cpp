@@ -1,6 +1,6 @@
 // A designer's level files as the game meets them: a level that cannot be loaded ends the run at
 // once with one error naming file, object and reason (exit status 3), an --until condition that
-// never came has its own status (5), a run that cannot start has 2; maps from any Tiled version
+// never came has its own status (4), a run that cannot start has 2; maps from any Tiled version
 // and with templates play as the shipped ones.
 
 #include <gtest/gtest.h>
@@ -165,8 +165,8 @@ TEST(LevelFiles, AnUntilConditionThatNeverCameHasItsOwnStatus) {
         int status;
         bool reached;
     } cases[] = {
-        {"--level 0 --until complete --frames 120", 5, false},
-        {"--level 0 --until fail --frames 120", 5, false},
+        {"--level 0 --until complete --frames 120", 4, false},
+        {"--level 0 --until fail --frames 120", 4, false},
         {"--level 0 --until complete --frames 3000 --replay " + std::string(BALLRUN_SOURCE_DIR) +
              "/content/levels/0.replay",
          0, true},
