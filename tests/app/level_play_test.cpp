@@ -203,15 +203,18 @@ TEST(LevelPlay, ABallThatJumpsInAnyOfTheLastThirtyFramesBeforeTheHouseStillFinis
     const float x = probe["level"]["ballPosition"][0].get<float>();
     ASSERT_GT(x, 3.5f) << "the ball runs by then";
     const int atHouse = probeFrame + static_cast<int>(std::ceil((homeX - 1.0f - x) / 7.0f * 60.0f));
-    for (int before = 1; before <= 30; ++before) {
+    auto tapAndPlay = [&](int before) {
         const int press = atHouse - before;
         const std::string replay = (tmp.path() / "tap.replay").string();
         std::ofstream(replay) << "# ballrun input v1\ntarget 1280 720\n"
                               << press << " key space down\n"
                               << press + 1 << " key space up\n";
-        auto s = Play("--level-file " + map + " --replay " + replay +
-                      " --until complete --frames " + std::to_string(atHouse + 600));
-        ASSERT_TRUE(s.contains("level")) << "tap at frame " << press;
+        return Play("--level-file " + map + " --replay " + replay + " --until complete --frames " +
+                    std::to_string(atHouse + 600));
+    };
+    for (int before = 1; before <= 30; ++before) {
+        auto s = tapAndPlay(before);
+        ASSERT_TRUE(s.contains("level")) << "tap " << before << " frames before";
         EXPECT_TRUE(s["level"]["levelResult"].value("isComplete", false))
             << "tap " << before << " frames before the house: " << s["level"].dump();
     }
