@@ -250,7 +250,7 @@ TEST_F(MonstersTest, AWalkerHurtsABallThatBumpsItAndDiesUnderOneThatLandsOnIt) {
         GameObject::Destroy(ball);
         Wall({0, -0.5f}, {80, 1})->SetTag("ground");
         GameObject* rolling = Spawn("ball", {c.ballX, 0.45f});
-        auto* walker =
+        engine::Handle<ObjectMonsterMoveFlat> walker =
             Spawn("ObjectMonsterMoveFlat", {0, 0.4f})->GetComponent<ObjectMonsterMoveFlat>();
         Seconds(0.1);
         walker->m_direction = c.walkerDirection;
@@ -260,7 +260,7 @@ TEST_F(MonstersTest, AWalkerHurtsABallThatBumpsItAndDiesUnderOneThatLandsOnIt) {
             if (step == c.jumpAt) InputController::jumpAction.Raise();
             eng.RunFrame(0.02);
         }
-        EXPECT_EQ(walker->IsDead(), c.squashed);
+        EXPECT_EQ(!walker || walker->IsDead(), c.squashed) << "a squashed walker is gone by now";
         EXPECT_EQ(MainModel::health, c.squashed ? 100 : 80);
         EXPECT_GT(std::fabs(rolling->position().x), 4.0f) << "the ball went on";
         TearDown();
@@ -285,11 +285,12 @@ TEST_F(MonstersTest, AFlyerHurtsABallPassingThroughItsBodyAndDiesOnlyFromItsBulb
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        auto* flyer = Spawn("ObjectMonsterFly1")->GetComponent<ObjectMonsterFly1>();
+        engine::Handle<ObjectMonsterFly1> flyer =
+            Spawn("ObjectMonsterFly1")->GetComponent<ObjectMonsterFly1>();
         Seconds(0.1);
         BallAt(c.from, c.velocity);
         Seconds(0.6);
-        EXPECT_EQ(flyer->IsDead(), c.dies);
+        EXPECT_EQ(!flyer || flyer->IsDead(), c.dies);
         EXPECT_EQ(MainModel::health, c.health);
         TearDown();
     }
