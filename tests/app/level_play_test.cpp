@@ -64,6 +64,40 @@ TEST(LevelReplays, EveryShippedLevelIsFinishedByItsReplay) {
     EXPECT_GE(checked, 8);
 }
 
+// A level replay counts from the level scene's start, so it plays the same however the level
+// was opened: test play by name or by file, the first launch's forced tutorial, the home
+// screen's play button.
+TEST(LevelReplays, AReplayPlaysTheSameHoweverTheLevelWasOpened) {
+    TempDir tmp;
+    const fs::path levels = fs::path(BALLRUN_SOURCE_DIR) / "content" / "levels";
+    const std::string presses = test_support::ReadText(levels / "0.replay");
+    ASSERT_EQ(presses.find("after Level"), presses.find('\n', presses.find("target")) + 1)
+        << "the presses start with 'after Level'";
+    std::ofstream(tmp.path() / "home.replay")
+        << "# ballrun input v1\ntarget 1280 720\nafter Home\n10 tap MainScene.PlayOnclick\n"
+        << presses.substr(presses.find("after Level"));
+    std::ofstream(tmp.path() / "remote.json") << R"({"FORCE_PLAY_BEGIN": false})";
+    const std::string replay = " --replay " + (levels / "0.replay").string();
+    const std::vector<std::string> ways = {
+        "--level 0" + replay,
+        "--level-file " + (levels / "0.tmj").string() + replay,
+        replay,  // a first launch plays the tutorial
+        "--remote-config " + (tmp.path() / "remote.json").string() + " --replay " +
+            (tmp.path() / "home.replay").string(),
+    };
+    nlohmann::json first;
+    for (const std::string& way : ways) {
+        auto s = Play(way + " --until complete --frames 3000");
+        ASSERT_TRUE(s.contains("level")) << way;
+        const auto& level = s["level"];
+        EXPECT_TRUE(level["levelResult"]["isComplete"].get<bool>()) << way;
+        if (first.is_null()) first = level;
+        EXPECT_EQ(level["ballPosition"], first["ballPosition"]) << way;
+        EXPECT_EQ(level["levelCoin"], first["levelCoin"]) << way;
+        EXPECT_EQ(level["remainPoint"], 0) << way;
+    }
+}
+
 // The tutorial's replays that die in its pit with no heart, and what each does then: every
 // one ends in a completion or a failure, never in a level that waits for ever.
 TEST(LevelReplays, ADeathWithNoHeartEndsInAReviveAFailureOrARestart) {
