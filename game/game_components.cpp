@@ -10,6 +10,7 @@
 #include "game/core/sound_manager.h"
 #include "game/enemies/monster_components.h"
 #include "game/home/home_auto_play.h"
+#include "game/home/popup_components.h"
 #include "game/level/camera_components.h"
 #include "game/level/character_controller2d.h"
 #include "game/level/game_play_scene.h"
@@ -52,6 +53,7 @@ void RegisterGameComponents() {
     RegisterCollectibleComponents();
     RegisterHazardComponents();
     RegisterMonsterComponents();
+    RegisterPopupComponents();
 
     // Handlers the interface content binds to.
     using engine::ui::UiActions;

@@ -44,6 +44,18 @@ void TrackingManager::WatchAdsTrySkin(int skinId) {
     Analytics().LogEvent("WATCH_AD_TRY_SKIN", "skin", skinId);
 }
 
+void TrackingManager::WatchAdsX2Reward() {
+    Analytics().LogEvent("WATCH_AD_X2REWARD");
+}
+
+void TrackingManager::KeyTreasure() {
+    Analytics().LogEvent("WATCH_AD_TREASURE_KEY");
+}
+
+void TrackingManager::TreasureOpen() {
+    Analytics().LogEvent("TREASURE_OPEN");
+}
+
 void TrackingManager::AdsImpression(const engine::platform::ImpressionData& impressionData) {
     std::string value = "0";
     if (impressionData.revenue) {

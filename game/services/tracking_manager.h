@@ -17,6 +17,9 @@ class TrackingManager {
     static void ReviveLevel(int level);
     static void UnlockSkin(int skinId);
     static void WatchAdsTrySkin(int skinId);
+    static void WatchAdsX2Reward();
+    static void KeyTreasure();
+    static void TreasureOpen();
     static void AdsImpression(const engine::platform::ImpressionData& impressionData);
 };
 
