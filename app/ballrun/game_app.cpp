@@ -3,6 +3,7 @@
 
 #include "app/ballrun/simulated_ad_screen.h"
 #include "app/ballrun/summary_ads.h"
+#include "app/ballrun/summary_home.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +32,7 @@
 #include "engine/platform/services.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
+#include "game/core/game_asset_manager.h"
 #include "game/core/game_constant.h"
 #include "game/core/main_controller.h"
 #include "game/core/main_model.h"
@@ -217,11 +219,13 @@ int GameApp::Run() {
         double dt = frame;
         // A replay needs the frames it was recorded with: fixed 1/60 s, paced in a window.
         const bool fixedFrames = m_options.headless || !m_options.replay.empty();
-        if (!m_options.headless && fixedFrames) {
+        const int targetRate = engine::platform::Services::Get().platform->targetFrameRate();
+        if (!m_options.headless && (fixedFrames || targetRate > 0)) {
+            const double pace = fixedFrames || targetRate <= 0 ? frame : 1.0 / targetRate;
             auto next = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                   std::chrono::duration<double>(frame));
+                                   std::chrono::duration<double>(pace));
             std::this_thread::sleep_until(next);
-            last = std::chrono::steady_clock::now();
+            if (fixedFrames) last = std::chrono::steady_clock::now();
         }
         if (fixedFrames) {
             // A frame is exactly 1/60 s of game time whatever the wall clock does; work on
@@ -235,6 +239,13 @@ int GameApp::Run() {
         }
         m_engine->RunFrame(dt);
         ++m_framesRun;
+        // Headless, content that can never load ends the run: nobody is there to read the
+        // message on the loading screen.
+        if (m_options.headless && GameAssetManager::api &&
+            !GameAssetManager::api->loadError().empty()) {
+            m_contentFailed = true;
+            break;
+        }
         if (!m_level->sceneName.empty() && m_level->reachedAt < 0 && UntilReached()) {
             CaptureLevel();
             m_level->reachedAt = m_framesRun;
@@ -252,6 +263,7 @@ int GameApp::Run() {
     SoundManager::OnApplicationQuit();  // saves the player data
     bool levelFailedToLoad =
         !LevelManager::s_loadError.empty() && LevelManager::s_testLevel.has_value();
+    if (m_contentFailed) return 4;
     return levelFailedToLoad ? 3 : 0;
 }
 
@@ -272,6 +284,7 @@ void GameApp::WriteSummary() {
                                                 engine::SettingsStore::Access::ReadOnly)
                               .GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
     s["ads"] = AdsSummary();
+    AddHomeSummary(s, *m_services, m_engine->GetSystem<engine::ui::EventSystem>());
     if (m_level && m_level->captured) {
         nlohmann::json level = m_level->snapshot;
         level["leakedSubscribers"] =

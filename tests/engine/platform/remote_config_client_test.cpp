@@ -214,6 +214,22 @@ TEST_F(DesktopRemoteConfig, HonoursTheCacheLifetime) {
     EXPECT_EQ(rc.GetLong("SHOW_INTER_AT_LEVEL").value, 9);
 }
 
+// A headless frame first waits for worker results, then runs them: a fetch must stop
+// counting as work once its result is queued, whatever kind of source it had.
+TEST_F(DesktopRemoteConfig, AQueuedAnswerLeavesNothingForAFrameToWaitFor) {
+    Serve({{"SHOW_INTER_AT_LEVEL", 3}});
+    DesktopRemoteConfigClient fromFile(Def());
+    auto read = fromFile.Fetch(0);
+    EXPECT_TRUE(engine::MainThreadQueue::WaitForWork(std::chrono::seconds(10)));
+    DesktopRemoteConfigClient none(DesktopRemoteConfigDef{});
+    auto nothing = none.Fetch(0);
+    EXPECT_TRUE(engine::MainThreadQueue::WaitForWork(std::chrono::milliseconds(0)));
+    engine::MainThreadQueue::Drain();
+    ASSERT_TRUE(read.done() && nothing.done());
+    EXPECT_TRUE(read.value());
+    EXPECT_FALSE(nothing.value());
+}
+
 TEST_F(DesktopRemoteConfig, KeepsActivatedValuesAndTheCacheForTheNextRun) {
     Serve({{"SHOW_ADS_BANNER", true}});
     {
