@@ -1385,6 +1385,68 @@ def icon_check():
     return skeleton("icon-check", bones, slots, skins, {})
 
 
+def hand():
+    """The ball's white mitt pointing down at a button; "idle" taps it again and again. The
+    origin is the fingertip."""
+    bones = [("root", None, 0, 0), ("hand", "root", 0, 0)]
+    slots = [("finger", "hand", "finger"), ("palm", "hand", "palm"), ("thumb", "hand", "thumb"),
+             ("cuff", "hand", "cuff")]
+    skins = {
+        "finger": {"finger": roundrect(0.16, 0.46, 0.08, GLOVE, OUTLINE, offset=(0, 0.23))},
+        "palm": {"palm": roundrect(0.42, 0.36, 0.15, GLOVE, OUTLINE, offset=(0.1, 0.5))},
+        "thumb": {"thumb": roundrect(0.13, 0.24, 0.065, GLOVE, OUTLINE, offset=(-0.14, 0.46),
+                                     rotation=-35)},
+        "cuff": {"cuff": roundrect(0.36, 0.12, 0.05, "#E6E9F0", OUTLINE, offset=(0.12, 0.72),
+                                   rotation=8)},
+    }
+    tap = Anim(0.8)
+    tap.translate("hand", [(0, 0, 0.16, "easeIn"), (0.3, 0, 0, "easeOut"), (0.45, 0, 0.02),
+                           (0.8, 0, 0.16)])
+    tap.squash("hand", (0, 0), [(0, 1, 1), (0.3, 1.06, 0.92, "easeOut"), (0.45, 1, 1),
+                                (0.8, 1, 1)])
+    return skeleton("hand", bones, slots, skins, {"idle": tap})
+
+
+def effect_win():
+    """Confetti and stars burst from the middle and float down: a level won. The origin is
+    the burst's centre; the pieces spread about 4 units across."""
+    bones = [("root", None, 0, 0), ("flash", "root", 0, 0)]
+    slots = [("flash", "flash", "", alpha(WHITE, 0.0))]
+    skins = {"flash": {"star": polygon(star_points(8, 0.75, 0.3), SPARK)}}
+    a = Anim(1.8)
+    a.attach("flash", [(0, "star"), (0.5, None)])
+    a.scale("flash", [(0, 0.2, 0.2, "easeOut"), (0.2, 1.3, 1.3), (0.5, 0.8, 0.8)])
+    a.rotate("flash", [(0, 0), (0.5, 30)])
+    a.color("flash", fade(WHITE, [(0, 0.9), (0.2, 0.9, "easeIn"), (0.5, 0.0)]))
+    count = 24
+    for i in range(count):
+        name = "bit_%d" % (i + 1)
+        ang = math.radians(90 + 360.0 * i / count + (7 if i % 2 else -5))
+        dist = (2.1 if i % 3 == 0 else 1.6 if i % 3 == 1 else 1.2)
+        bones.append((name, "root", 0, 0))
+        slots.append((name, name, "bit"))
+        color = CONFETTI[i % len(CONFETTI)]
+        if i % 4 == 0:
+            shape = polygon(star_points(5, 0.16, 0.07), GOLD, 0.03, GOLD_SHADE)
+        elif i % 4 == 1:
+            shape = roundrect(0.22, 0.1, 0.03, color, 0.02, rotation=25)
+        elif i % 4 == 2:
+            shape = circle(0.09, color, 0.02)
+        else:
+            shape = roundrect(0.08, 0.2, 0.03, color, 0.02, rotation=-15)
+        skins[name] = {"bit": shape}
+        dx, dy = dist * math.cos(ang), dist * math.sin(ang) * 0.8
+        delay = 0.03 * (i % 5)
+        a.attach(name, [(0, None), (delay, "bit")])
+        a.translate(name, [(delay, 0, 0, "easeOut"), (delay + 0.45, dx, dy + 0.3, "easeIn"),
+                           (1.8, dx * 1.1, dy - 1.4)])
+        a.rotate(name, [(delay, 0), (1.8, (-1 if i % 2 else 1) * (240 + 40 * (i % 3)))])
+        a.scale(name, [(delay, 0.3, 0.3, "easeOut"), (delay + 0.2, 1.1, 1.1), (1.8, 0.9, 0.9)])
+        a.color(name, fade(WHITE, [(0, 1.0), (1.3, 1.0, "easeIn"), (1.8, 0.0)]))
+    slots = slots[1:] + slots[:1]
+    return skeleton("effect-win", bones, slots, skins, {"animation": a})
+
+
 # --------------------------------------------------------------------------------------------
 # Writing
 
@@ -1425,6 +1487,8 @@ def main():
         "icon-coins.json": icon_coins(),
         "icon-hearts.json": icon_hearts(),
         "icon-check.json": icon_check(),
+        "hand.json": hand(),
+        "effect-win.json": effect_win(),
     }
     stale = []
     for name, doc in files.items():
