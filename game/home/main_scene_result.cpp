@@ -189,13 +189,27 @@ engine::Routine MainScene::PostLevelSteps(std::vector<PostLevelStep> steps) {
     // Requested in the table's order in one moment; the popup manager shows them in turn.
     for (PostLevelStep step : steps) {
         switch (step) {
-            case PostLevelStep::UnlockSkin: MainController::OpenPopup(PopupType::UnlockSkin); break;
-            case PostLevelStep::Treasure: MainController::OpenPopup(PopupType::Treasure); break;
-            case PostLevelStep::DailyReward: MainController::CheckAndShowDailyReward(); break;
-            case PostLevelStep::RateUs: MainController::OpenPopup(PopupType::RateUs); break;
-            case PostLevelStep::LuckySpin: MainController::OpenPopup(PopupType::LuckySpin); break;
-            case PostLevelStep::Shop: MainController::OpenPopup(PopupType::Shop); break;
-            case PostLevelStep::EditTheme: EditThemeOnclick(); break;
+            case PostLevelStep::UnlockSkin:
+                MainController::OpenPopup(PopupType::UnlockSkin);
+                break;
+            case PostLevelStep::Treasure:
+                MainController::OpenPopup(PopupType::Treasure);
+                break;
+            case PostLevelStep::DailyReward:
+                MainController::CheckAndShowDailyReward();
+                break;
+            case PostLevelStep::RateUs:
+                MainController::OpenPopup(PopupType::RateUs);
+                break;
+            case PostLevelStep::LuckySpin:
+                MainController::OpenPopup(PopupType::LuckySpin);
+                break;
+            case PostLevelStep::Shop:
+                MainController::OpenPopup(PopupType::Shop);
+                break;
+            case PostLevelStep::EditTheme:
+                EditThemeOnclick();
+                break;
         }
     }
 }
@@ -214,7 +228,8 @@ engine::Routine MainScene::HomeMusicAfter(float seconds) {
 }
 
 void MainScene::StartCoinRain() {
-    if (m_coinRainUsers++ == 0) m_coinRain = SoundManager::PlaySound(GameConstant::AUDIO_RAIN_COIN, true);
+    if (m_coinRainUsers++ == 0)
+        m_coinRain = SoundManager::PlaySound(GameConstant::AUDIO_RAIN_COIN, true);
 }
 
 void MainScene::StopCoinRain() {
@@ -267,14 +282,17 @@ engine::Routine MainScene::CoinFlight(int count) {
         co_await engine::WaitSeconds(0.05f);
     }
     co_await engine::WaitSeconds(0.1f);
-    for (const auto& handle : m_coins) GameObject::Destroy(handle.get());
+    for (const auto& handle : m_coins)
+        GameObject::Destroy(handle.get());
     m_coins.clear();
 }
 
 int MainScene::flyingObjects() const {
     int n = 0;
-    for (const auto& h : m_coins) n += h ? 1 : 0;
-    for (const auto& h : m_bonusObjects) n += h ? 1 : 0;
+    for (const auto& h : m_coins)
+        n += h ? 1 : 0;
+    for (const auto& h : m_bonusObjects)
+        n += h ? 1 : 0;
     return n;
 }
 
