@@ -96,6 +96,15 @@ void DestroyLater(engine::TweenHandle& tween, GameObject* o) {
         GameObject::Destroy(o);
 }
 
+// Puts up a bonus panel with "+amount"; false when the content has none.
+bool ShowBonus(GameObject* bonus, const char* valueChild, int amount) {
+    if (!bonus) return false;
+    SoundManager::PlaySound(GameConstant::AUDIO_EAT_ITEM);
+    bonus->SetActive(true);
+    SetText(bonus->FindChild(valueChild), "+" + std::to_string(amount));
+    return true;
+}
+
 }  // namespace
 
 GameObject* MainScene::CompleteChild(const char* path) const {
@@ -299,15 +308,10 @@ int MainScene::flyingObjects() const {
 // --- bonuses ------------------------------------------------------------------------------
 
 void MainScene::OnBonusCoin(int coin) {
-    GameObject* bonus = m_bonusCoin.get();
-    if (!bonus) {
+    if (ShowBonus(m_bonusCoin.get(), "text-coin-value", coin))
+        StartRoutine(BonusCoinFlight());
+    else
         OnUpdateCoin(MainModel::totalCoin);
-        return;
-    }
-    SoundManager::PlaySound(GameConstant::AUDIO_EAT_ITEM);
-    bonus->SetActive(true);
-    SetText(bonus->FindChild("text-coin-value"), "+" + std::to_string(coin));
-    StartRoutine(BonusCoinFlight());
 }
 
 engine::Routine MainScene::BonusCoinFlight() {
@@ -331,15 +335,10 @@ engine::Routine MainScene::BonusCoinFlight() {
 }
 
 void MainScene::OnBonusHeart(int heart) {
-    GameObject* bonus = m_bonusHeart.get();
-    if (!bonus) {
+    if (ShowBonus(m_bonusHeart.get(), "text-heart-value", heart))
+        StartRoutine(BonusHeartFlight(heart));
+    else
         OnUpdateHeart(MainModel::totalHeart);
-        return;
-    }
-    SoundManager::PlaySound(GameConstant::AUDIO_EAT_ITEM);
-    bonus->SetActive(true);
-    SetText(bonus->FindChild("text-heart-value"), "+" + std::to_string(heart));
-    StartRoutine(BonusHeartFlight(heart));
 }
 
 engine::Routine MainScene::BonusHeartFlight(int heart) {
