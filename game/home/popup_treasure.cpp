@@ -81,7 +81,9 @@ void PopupTreasure::OnDisable() {
 void PopupTreasure::OnUpdateKey() {
     const int keys = MainModel::keyQuantity;
     m_canGetAds = !m_gifts.empty();
-    if (auto* back = m_buttonBack.get(); back && !back->activeSelf()) back->SetActive(keys <= 0);
+    // Keys left over with every chest open would leave no way out.
+    if (auto* back = m_buttonBack.get(); back && !back->activeSelf())
+        back->SetActive(keys <= 0 || m_gifts.empty());
     if (auto* get = m_buttonGet.get()) get->SetActive(keys <= 0 && m_canGetAds);
     for (std::size_t i = 0; i < m_imageKeys.size(); ++i) {
         engine::ui::Image* image = m_imageKeys[i].get();

@@ -171,6 +171,15 @@ TEST_F(TreasureTest, OnePremiumSkinAmongTheGiftsWhileTheCatalogueHasOneToGive) {
     EXPECT_EQ(noSkin.size(), 6u);
 }
 
+TEST_F(TreasureTest, MoreKeysThanChestsStillLeaveAWayOut) {
+    OpenPopup(8);
+    for (int chest = 0; chest < 6; ++chest)
+        Tap(chest);
+    EXPECT_EQ(MainModel::keyQuantity, 2);
+    EXPECT_TRUE(Shown(treasure->m_buttonBack));
+    EXPECT_FALSE(Shown(treasure->m_buttonGet));
+}
+
 TEST_F(TreasureTest, ThreeKeysForAWatchedVideoAndTheBackControlStays) {
     OpenPopup(0);
     EXPECT_TRUE(Shown(treasure->m_buttonBack));
