@@ -12,6 +12,7 @@
 #include "game/core/sound_manager.h"
 #include "game/enemies/monster_components.h"
 #include "game/home/main_scene.h"
+#include "game/home/popup_components.h"
 #include "game/level/camera_components.h"
 #include "game/level/character_controller2d.h"
 #include "game/level/game_play_scene.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents() {
     RegisterCollectibleComponents();
     RegisterHazardComponents();
     RegisterMonsterComponents();
+    RegisterPopupComponents();
 
     // Handlers the interface content binds to.
     using engine::ui::UiActions;
