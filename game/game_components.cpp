@@ -7,6 +7,7 @@
 #include "game/core/game_asset_manager.h"
 #include "game/core/loading_scene.h"
 #include "game/core/sound_manager.h"
+#include "game/enemies/boss_components.h"
 #include "game/enemies/monster_components.h"
 #include "game/home/home_auto_play.h"
 #include "game/level/camera_components.h"
@@ -48,6 +49,7 @@ void RegisterGameComponents() {
     RegisterCollectibleComponents();
     RegisterHazardComponents();
     RegisterMonsterComponents();
+    RegisterBossComponents();
 
     // Handlers the interface content binds to.
     using engine::ui::UiActions;

@@ -2,6 +2,7 @@
 #include "app/ballrun/game_systems.h"
 
 #include "app/ballrun/simulated_ad_screen.h"
+#include "app/ballrun/summary_boss.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -186,6 +187,7 @@ void GameApp::CaptureLevel() {
         homes = static_cast<int>(scene->FindObjectsOfType<ObjectHome>(true).size());
     level["homes"] = homes;
     level["frames"] = m_framesRun;
+    level["boss"] = BossSummary();
     m_level->snapshot = level;
     m_level->captured = true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Counts of the level's decisive moments in this run, for headless runs and their summary.
 
+#include <cstdint>
+
 namespace ballrun {
 
 struct LevelStats {
@@ -8,8 +10,12 @@ struct LevelStats {
     static inline int fails = 0;
     static inline int quits = 0;
     static inline int deaths = 0;
-    static inline int stars = 0;  // star targets the level started with
-    static void Reset() { completes = fails = quits = deaths = stars = 0; }
+    static inline int stars = 0;               // star targets the level started with
+    static inline int64_t exitOpenFrame = -1;  // frame the exit's door began to open
+    static void Reset() {
+        completes = fails = quits = deaths = stars = 0;
+        exitOpenFrame = -1;
+    }
 };
 
 }  // namespace ballrun
