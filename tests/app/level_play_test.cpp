@@ -34,9 +34,25 @@ std::vector<std::string> ShippedLevels() {
     return names;
 }
 
-// Every shipped level has a replay beside it that finishes it, without dying, taking every
-// star the level counts through its one exit, and the level scene leaves no handler on the
-// hubs when it closes.
+bool IsBossLevel(const std::string& name) {
+    return name.rfind("boss", 0) == 0;
+}
+
+// A boss level's replay defeats the boss first: the exit opens only after the killing hit.
+void ExpectBossDefeatedBeforeTheExitOpened(const nlohmann::json& level, const std::string& run) {
+    const auto& boss = level["boss"];
+    ASSERT_TRUE(boss.is_object()) << run << ": " << level.dump();
+    EXPECT_TRUE(boss["dead"].get<bool>()) << run;
+    EXPECT_LE(boss["health"].get<int>(), 0) << run;
+    EXPECT_GE(boss["deathFrame"].get<int64_t>(), 0) << run;
+    EXPECT_GT(boss["exitOpenFrame"].get<int64_t>(), boss["deathFrame"].get<int64_t>())
+        << run << ": the exit opened after the boss died";
+    EXPECT_EQ(level["stars"], 0) << run << ": a boss level counts its boss, not stars";
+}
+
+// Every shipped level has a replay beside it that finishes it, without dying, through its one
+// exit: a star level taking every star, a boss level after defeating its boss. The level scene
+// leaves no handler on the hubs when it closes.
 TEST(LevelReplays, EveryShippedLevelIsFinishedByItsReplay) {
     fs::path levels = fs::path(BALLRUN_SOURCE_DIR) / "content" / "levels";
     int checked = 0;
@@ -53,14 +69,19 @@ TEST(LevelReplays, EveryShippedLevelIsFinishedByItsReplay) {
         EXPECT_EQ(level["deaths"], 0) << name;
         EXPECT_EQ(level["completeCalls"], 1) << name << ": the win sequence completes once";
         EXPECT_EQ(level["homes"], 1) << name << ": a level has exactly one exit";
-        EXPECT_GE(level["stars"].get<int>(), 1) << name << ": a star level";
-        EXPECT_EQ(level["remainPoint"], 0)
-            << name << ": the replay takes all " << level["stars"] << " stars before the exit";
+        if (IsBossLevel(name)) {
+            ExpectBossDefeatedBeforeTheExitOpened(level, name);
+        } else {
+            EXPECT_TRUE(level["boss"].is_null()) << name;
+            EXPECT_GE(level["stars"].get<int>(), 1) << name << ": a star level";
+            EXPECT_EQ(level["remainPoint"], 0)
+                << name << ": the replay takes all " << level["stars"] << " stars before the exit";
+        }
         EXPECT_EQ(level["leakedSubscribers"], 0) << name;
         EXPECT_EQ(s["storedMapLevel"], -1) << "test play stores no progress";
         ++checked;
     }
-    EXPECT_GE(checked, 8);
+    EXPECT_GE(checked, 9);
 }
 
 // The level scene's default order plays every shipped level once, the tutorial first.
