@@ -84,12 +84,11 @@ TEST(LevelReplays, EveryShippedLevelIsFinishedByItsReplay) {
     EXPECT_GE(checked, 9);
 }
 
-// The level scene's default order plays every shipped level once, the tutorial first.
-TEST(LevelReplays, TheDefaultOrderListsEveryShippedLevelOnce) {
+std::vector<std::string> DefaultOrder() {
     std::ifstream in(fs::path(BALLRUN_SOURCE_DIR) / "content" / "scenes" / "Level.json");
     auto scene = nlohmann::json::parse(in, nullptr, false);
-    ASSERT_FALSE(scene.is_discarded());
     std::vector<std::string> order;
+    if (scene.is_discarded()) return order;
     std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
         for (const auto& c : o.value("components", nlohmann::json::array()))
             if (c.value("type", "") == "LevelManager")
@@ -99,11 +98,29 @@ TEST(LevelReplays, TheDefaultOrderListsEveryShippedLevelOnce) {
     };
     for (const auto& o : scene["objects"])
         walk(o);
+    return order;
+}
+
+// The level scene's default order plays every shipped level once, the tutorial first.
+TEST(LevelReplays, TheDefaultOrderListsEveryShippedLevelOnce) {
+    std::vector<std::string> order = DefaultOrder();
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.front(), "0");
     std::vector<std::string> sorted = order;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, ShippedLevels());
+}
+
+// A new player's first level looks ahead to the first boss level of the default order, which
+// the home screen's boss progress shows.
+TEST(LevelReplays, TheFirstLevelLooksAheadToTheFirstBossLevel) {
+    std::vector<std::string> order = DefaultOrder();
+    auto boss = std::find_if(order.begin(), order.end(), IsBossLevel);
+    ASSERT_NE(boss, order.end()) << "the default order holds a boss level";
+    auto s = Play("--frames 700");
+    ASSERT_EQ(s["scenes"].back(), "Level");
+    EXPECT_EQ(s["model"]["nextBossName"], *boss);
+    EXPECT_EQ(s["model"]["nexMapBoss"], boss - order.begin());
 }
 
 TEST(LevelPlay, WithoutPressesTheBallFallsIntoThePitAndWaitsForARevive) {
