@@ -2,8 +2,10 @@
 #include "app/ballrun/game_systems.h"
 
 #include "app/ballrun/simulated_ad_screen.h"
+#include "app/ballrun/summary_ads.h"
 #include "app/ballrun/summary_boss.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -57,8 +59,9 @@ std::string DefaultDataDir() {
 
 struct GameApp::LevelWatch {
     std::string sceneName;  // the level scene, once one was opened
-    bool closed = false;
+    bool closed = false;    // the last level scene opened has closed
     int64_t leaked = -1;
+    int64_t serviceHandlers = 0;
     bool captured = false;
     nlohmann::json snapshot;
     int64_t reachedAt = -1;  // frame the --until moment came
@@ -89,12 +92,15 @@ void GameApp::InstallServices(const std::string& dataDir) {
 bool GameApp::Boot() {
     engine::Random::InitState(m_options.seed);
     const std::string dataDir = m_options.dataDir.empty() ? DefaultDataDir() : m_options.dataDir;
-    engine::Settings::Open(dataDir);
+    const bool testPlay = !m_options.level.empty() || !m_options.levelFile.empty();
+    // Test play reads the player's data and keeps whatever it changes in memory.
+    engine::Settings::Open(dataDir, testPlay ? engine::SettingsStore::Access::ReadOnly
+                                             : engine::SettingsStore::Access::ReadWrite);
     InstallServices(dataDir);
     engine::Resources::SetRoot(m_options.resourcesDir.empty() ? BALLRUN_RESOURCES_DIR
                                                               : m_options.resourcesDir);
     RegisterGameComponents();
-    if (!m_options.level.empty() || !m_options.levelFile.empty())
+    if (testPlay)
         LevelManager::s_testLevel = LevelManager::TestLevel{m_options.level, m_options.levelFile};
     if (!m_options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "No display found: running headless.\n");
@@ -106,18 +112,28 @@ bool GameApp::Boot() {
     m_level = std::make_unique<LevelWatch>();
     m_level->subs += engine::SceneManager::sceneLoaded.Subscribe([this](const std::string& name) {
         if (auto* scene = engine::SceneManager::activeScene();
-            scene && scene->FindObjectOfType<LevelManager>(true))
+            scene && scene->FindObjectOfType<LevelManager>(true)) {
+            // A restart or a revive without a save point opens the level scene again.
             m_level->sceneName = name;
+            m_level->closed = false;
+            if (auto* input = m_engine->GetSystem<engine::InputSystem>())
+                input->RecordSceneStart(name);
+        }
     });
     m_level->subs += engine::SceneManager::sceneUnloaded.Subscribe([this](const std::string& name) {
-        if (name != m_level->sceneName || m_level->closed) return;
-        m_level->closed = true;
         // The hubs and the events level objects share among themselves.
-        m_level->leaked = static_cast<int64_t>(GameController::SubscriberCount() +
-                                               MainController::SubscriberCount() +
-                                               ObjectHome::areaEvent.SubscriberCount() +
-                                               ObjectSprings::m_triggerEvent.SubscriberCount() +
-                                               InputController::jumpAction.SubscriberCount());
+        const auto handlers = static_cast<int64_t>(GameController::SubscriberCount() +
+                                                   MainController::SubscriberCount() +
+                                                   ObjectHome::areaEvent.SubscriberCount() +
+                                                   ObjectSprings::m_triggerEvent.SubscriberCount() +
+                                                   InputController::jumpAction.SubscriberCount());
+        if (name != m_level->sceneName || m_level->closed) {
+            // What the services that outlive every scene hold, before the next scene is built.
+            m_level->serviceHandlers = handlers;
+            return;
+        }
+        m_level->closed = true;
+        m_level->leaked = std::max(m_level->leaked, handlers - m_level->serviceHandlers);
     });
     engine::SceneManager::AddLoader(std::make_shared<engine::ContentSceneLoader>());
     if (!engine::SceneManager::LoadSceneNow(m_options.scene)) {
@@ -181,7 +197,9 @@ void GameApp::CaptureLevel() {
             ball = {b->position().x, b->position().y};
     level["ballPosition"] = ball;
     level["deaths"] = LevelStats::deaths;
+    level["fails"] = LevelStats::fails;
     level["stars"] = LevelStats::stars;
+    level["panels"] = LevelStats::panels;
     int homes = 0;
     if (auto* scene = engine::SceneManager::activeScene())
         homes = static_cast<int>(scene->FindObjectsOfType<ObjectHome>(true).size());
@@ -251,7 +269,11 @@ void GameApp::WriteSummary() {
         {"nextBossName", MainModel::nextBossName}, {"spinQuatity", MainModel::spinQuatity},
         {"keyQuantity", MainModel::keyQuantity},   {"subscription", MainModel::subscription},
         {"removeAds", MainModel::removeAds}};
-    s["storedMapLevel"] = engine::Settings::GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
+    // What the file holds, which test play's in-memory data never reaches.
+    s["storedMapLevel"] = engine::SettingsStore(engine::Settings::Store().file(),
+                                                engine::SettingsStore::Access::ReadOnly)
+                              .GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
+    s["ads"] = AdsSummary();
     if (m_level && m_level->captured) {
         nlohmann::json level = m_level->snapshot;
         level["leakedSubscribers"] =

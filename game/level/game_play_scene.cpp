@@ -13,6 +13,8 @@
 #include "game/core/main_model.h"
 #include "game/core/sound_manager.h"
 #include "game/level/game_controller.h"
+#include "game/level/panel_rivive.h"
+#include "game/services/ads_manager.h"
 
 namespace ballrun {
 
@@ -97,6 +99,8 @@ void GamePlayScene::Update() {
 void GamePlayScene::OnReady() {
     engine::GameObject* player = gameObject()->scene()->FindWithTag(GameConstant::TAG_PLAYER);
     m_player = player;
+    // The interstitial a failure may show is loaded while the level plays.
+    if (!MainModel::removeAds && AdsManager::Instance) AdsManager::Instance->LoadInterstitial();
     if (!player) return;  // no ball: the level never becomes ready
     m_holeSize = 0.0f;
     PlaceHole(0.0f);
@@ -195,8 +199,11 @@ void GamePlayScene::ActiveKey() {
     ShowKeys(m_keyQuantity);
 }
 
-void GamePlayScene::OnShowRevive(int) {
-    if (auto* p = m_panelRivive.get()) p->SetActive(true);
+void GamePlayScene::OnShowRevive(int time) {
+    engine::GameObject* panel = m_panelRivive.get();
+    if (!panel) return;
+    panel->SetActive(true);
+    if (auto* rivive = panel->GetComponent<PanelRivive>()) rivive->SetTime(time);
 }
 
 void GamePlayScene::OnActiveBoss(const std::string& avatar, bool activeItem) {

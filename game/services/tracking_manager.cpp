@@ -1,5 +1,8 @@
 #include "game/services/tracking_manager.h"
 
+#include <charconv>
+
+#include "engine/platform/ads_sdk.h"
 #include "engine/platform/analytics_sdk.h"
 #include "engine/platform/services.h"
 #include "engine/platform/social_sdk.h"
@@ -39,6 +42,22 @@ void TrackingManager::UnlockSkin(int skinId) {
 
 void TrackingManager::WatchAdsTrySkin(int skinId) {
     Analytics().LogEvent("WATCH_AD_TRY_SKIN", "skin", skinId);
+}
+
+void TrackingManager::AdsImpression(const engine::platform::ImpressionData& impressionData) {
+    std::string value = "0";
+    if (impressionData.revenue) {
+        // The shortest text that reads back as the same number, with a point whatever the locale.
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, *impressionData.revenue);
+        value.assign(buf, r.ptr);
+    }
+    Analytics().LogEvent("ad_impression", {{"ad_platform", std::string("ironSource")},
+                                           {"ad_source", impressionData.adNetwork},
+                                           {"ad_unit_name", impressionData.adUnit},
+                                           {"ad_format", impressionData.instanceName},
+                                           {"currency", std::string("USD")},
+                                           {"value", value}});
 }
 
 }  // namespace ballrun

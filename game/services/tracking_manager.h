@@ -3,6 +3,10 @@
 
 #include <string>
 
+namespace engine::platform {
+struct ImpressionData;
+}
+
 namespace ballrun {
 
 class TrackingManager {
@@ -13,6 +17,7 @@ class TrackingManager {
     static void ReviveLevel(int level);
     static void UnlockSkin(int skinId);
     static void WatchAdsTrySkin(int skinId);
+    static void AdsImpression(const engine::platform::ImpressionData& impressionData);
 };
 
 }  // namespace ballrun

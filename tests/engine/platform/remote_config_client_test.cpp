@@ -83,6 +83,10 @@ std::string Read(const RemoteConfigClient& rc, const char* key, Getter g,
     return {};
 }
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RemoteConfigReads : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(RemoteConfigReads, ChecksTheTypeOfEveryValue) {
