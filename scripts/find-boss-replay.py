@@ -10,22 +10,23 @@ and leave the ball alive for a while afterwards. Once the boss is dead the usual
 (as in find-replay.py) walks the ball into the exit.
 
 Usage: scripts/find-boss-replay.py NAME [--exe build/release/ballrun] [--jobs 3]
-       [--prefix FILE] [--out FILE]
---prefix starts from the presses (and other lines) of a replay, e.g. one that buys a boost.
+       [--prefix FILE] [--coins N] [--out FILE]
+--prefix starts from the presses (and other lines) of a replay, e.g. one that buys a boost;
+--coins gives the player coins to buy it with.
 """
 import argparse, concurrent.futures, json, os, subprocess, tempfile
 
-HEADER = ["# ballrun input v1", "target 1280 720"]
+HEADER = ["# ballrun input v1", "target 1280 720", "after Level"]
 
 
 def replay_text(extra, presses):
-    lines = list(HEADER) + [l for l in extra]
+    """Frames count from the level scene's first frame; the prefix's taps and the presses
+    are merged in frame order."""
+    events = list(extra)
     for f in presses:
-        lines += [f"{f} key space down", f"{f + 1} key space up"]
-    # Event lines must be in frame order.
-    head, events = lines[:2], lines[2:]
+        events += [f"{f} key space down", f"{f + 1} key space up"]
     events.sort(key=lambda l: int(l.split()[0]))
-    return "\n".join(head + events) + "\n"
+    return "\n".join(HEADER + events) + "\n"
 
 
 def run(a, presses, frames, work):
@@ -33,6 +34,10 @@ def run(a, presses, frames, work):
     with os.fdopen(fd, "w") as f:
         f.write(replay_text(a.extra, presses))
     data = tempfile.mkdtemp(dir=work)
+    if a.coins:
+        with open(os.path.join(data, "settings.json"), "w") as f:
+            json.dump({"format": "ballrun-settings", "version": 1,
+                       "values": {"user-coin": {"i": a.coins}}}, f)
     out = subprocess.run([a.exe, "--headless", "--level", a.level, "--replay", path, "--until",
                           "complete", "--frames", str(frames), "--summary", "-", "--data-dir",
                           data] + a.args, capture_output=True, text=True)
@@ -115,6 +120,8 @@ def main():
     ap.add_argument("--survive", type=int, default=600, help="frames the ball must live after a hit")
     ap.add_argument("--hurt", type=int, default=0, help="health a round may cost")
     ap.add_argument("--prefix", help="a replay whose lines start the search")
+    ap.add_argument("--coins", type=int, default=0,
+                    help="coins the player holds (seeded into each run's fresh data directory)")
     ap.add_argument("--out")
     ap.add_argument("args", nargs="*", help="more arguments for the game")
     a = ap.parse_args()
@@ -122,7 +129,7 @@ def main():
     if a.prefix:
         for line in open(a.prefix):
             w = line.split()
-            if not w or w[0].startswith("#") or w[0] == "target":
+            if not w or w[0].startswith("#") or w[0] in ("target", "after"):
                 continue
             if w[1:3] == ["key", "space"]:
                 if w[3] == "down":

@@ -268,12 +268,100 @@ def icon_boss_1():
     return skeleton("icon-boss-1", bones, slots, skins, {}, channels={"eyeOpen": 1, "mouth": 0})
 
 
+# --------------------------------------------------------------------------------------------
+# Boosts: the panel's badges and the effects the ball shows before the fight. The damage boost
+# is a sword on red, the protection boost a heart on a green shield; both skeletons are a unit
+# across, centred on the origin.
+
+BOOST_RED = "#F25C4B"
+BOOST_GREEN = "#4CC26A"
+STEEL = "#E8EDF5"
+STEEL_SHADE = "#AEB7C6"
+
+
+def sword_parts():
+    blade = [(-0.07, -0.12), (0.07, -0.12), (0.07, 0.26), (0.0, 0.38), (-0.07, 0.26)]
+    return {
+        "blade": polygon(blade, STEEL, 0.035),
+        "edge": polyline([(0.0, -0.1), (0.0, 0.3)], STEEL_SHADE, 0.03),
+        "guard": roundrect(0.34, 0.08, 0.03, GOLD, 0.03, offset=(0, -0.14)),
+        "grip": roundrect(0.07, 0.16, 0.02, "#8A5A3C", 0.03, offset=(0, -0.26)),
+        "pommel": circle(0.055, GOLD, 0.03, offset=(0, -0.36)),
+    }
+
+
+def shield_points():
+    top = [(-0.34, 0.3), (-0.17, 0.36), (0.0, 0.4), (0.17, 0.36), (0.34, 0.3)]
+    side = [(0.33, 0.05), (0.26, -0.15), (0.14, -0.3), (0.0, -0.4)]
+    return top + side + [(-x, y) for x, y in reversed(side)]
+
+
+def boost_badge(kind):
+    """Bones, slots and skins of one badge; kind is "damage" or "health"."""
+    bones = [("root", None, 0, 0), ("badge", "root", 0, 0)]
+    if kind == "damage":
+        slots = [("back", "badge", "back")]
+        skins = {"back": {"back": circle(0.46, BOOST_RED, LINE)}}
+        bones.append(("sword", "badge", 0, 0, {"rotation": -35}))
+        for name, shape in sword_parts().items():
+            slots.append((name, "sword", name))
+            skins[name] = {name: shape}
+    else:
+        slots = [("back", "badge", "back"), ("heart", "badge", "heart")]
+        skins = {"back": {"back": polygon(shield_points(), BOOST_GREEN, LINE)},
+                 "heart": {"heart": polygon(base.heart_points(0.3), WHITE, 0.03,
+                                            offset=(-0.0, -0.03))}}
+    slots.append(("shine", "badge", "shine"))
+    skins["shine"] = {"shine": ellipse(0.1, 0.05, alpha(WHITE, 0.55), offset=(-0.2, 0.22),
+                                       rotation=30)}
+    return bones, slots, skins
+
+
+def icon_boost(kind):
+    bones, slots, skins = boost_badge(kind)
+    return skeleton("icon-boost-" + kind, bones, slots, skins, {})
+
+
+def effect_boost(kind):
+    """Shown over the ball for 2.5 s: the badge pops up above it and bobs while rings of its
+    colour spread from the ball. Loops every 1.25 s; the origin is the ball's centre."""
+    bones, slots, skins = boost_badge(kind)
+    color = BOOST_RED if kind == "damage" else BOOST_GREEN
+    bones[1] = ("badge", "root", 0, 1.2)
+    rings = [("ring_%d" % i, "ring_%d" % i, "ring") for i in (1, 2)]
+    bones += [("ring_1", "root", 0, 0), ("ring_2", "root", 0, 0)]
+    slots = rings + slots
+    for name, _, _ in rings:
+        skins[name] = {"ring": att("ring", [color], radius=0.6, inner=0.52)}
+    a = Anim(1.25)
+    a.translate("badge", [(0, 0, 0, "easeInOut"), (0.62, 0, 0.12, "easeInOut"), (1.25, 0, 0)])
+    a.scale("badge", [(0, 1.0, 1.0, "easeInOut"), (0.62, 1.08, 1.08, "easeInOut"),
+                      (1.25, 1.0, 1.0)])
+    for i, (name, _, _) in enumerate(rings):
+        t0 = 0.62 * i
+        keys = [(t0, 0.7, 0.7, "easeOut"), (t0 + 0.62, 1.6, 1.6)]
+        fades = [(t0, 0.9), (t0 + 0.62, 0.0, "easeIn")]
+        if i == 0:
+            keys.append((1.25, 0.7, 0.7))
+            fades.append((1.25, 0.0))
+        else:
+            keys = [(0, 1.6, 1.6)] + keys
+            fades = [(0, 0.0)] + fades
+        a.scale(name, keys)
+        a.color(name, fade(WHITE, fades))
+    return skeleton("effect-boost-" + kind, bones, slots, skins, {"animation": a})
+
+
 def main():
     check = "--check" in sys.argv[1:]
     files = {
         "boss-1.json": boss_1(),
         "boss-stun.json": boss_stun(),
         "icon-boss-1.json": icon_boss_1(),
+        "icon-boost-damage.json": icon_boost("damage"),
+        "icon-boost-health.json": icon_boost("health"),
+        "effect-boost-damage.json": effect_boost("damage"),
+        "effect-boost-health.json": effect_boost("health"),
     }
     stale = []
     for name, doc in files.items():

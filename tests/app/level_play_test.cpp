@@ -17,8 +17,13 @@ namespace fs = std::filesystem;
 using ballrun::testing::RunProcess;
 using test_support::TempDir;
 
-nlohmann::json Play(const std::string& args, int* exitCode = nullptr) {
+// `stored`: settings values the player's data starts with, as {"user-coin": {"i": 100}}.
+nlohmann::json Play(const std::string& args, int* exitCode = nullptr,
+                    const nlohmann::json& stored = nlohmann::json::object()) {
     TempDir data;
+    if (!stored.empty())
+        std::ofstream(data.path() / "settings.json")
+            << nlohmann::json{{"format", "ballrun-settings"}, {"version", 1}, {"values", stored}};
     auto r = RunProcess(std::string(BALLRUN_EXE) + " --headless --data-dir " +
                         data.path().string() + " --summary - " + args + " 2>/dev/null");
     if (exitCode) *exitCode = r.exitCode;
@@ -82,6 +87,27 @@ TEST(LevelReplays, EveryShippedLevelIsFinishedByItsReplay) {
         ++checked;
     }
     EXPECT_GE(checked, 9);
+}
+
+// The same boss fight won with the damage boost bought before it: the coins pay for it, the
+// boss dies of three hits instead of five, and the boost is shown before the fight starts.
+TEST(LevelReplays, TheBossLevelIsWonWithABoughtDamageBoost) {
+    fs::path replay = fs::path(BALLRUN_SOURCE_DIR) / "content" / "levels" / "boss-1.boost.replay";
+    auto s = Play("--level boss-1 --replay " + replay.string() + " --until complete --frames 6000",
+                  nullptr, {{"user-coin", {{"i", 100}}}});
+    ASSERT_TRUE(s.contains("level"));
+    const auto& level = s["level"];
+    ASSERT_FALSE(level["levelResult"].is_null());
+    EXPECT_TRUE(level["levelResult"]["isComplete"].get<bool>()) << level.dump();
+    EXPECT_EQ(level["levelResult"]["oldCoin"], 0) << "the boost took the 100 coins";
+    EXPECT_EQ(level["deaths"], 0);
+    EXPECT_EQ(level["completeCalls"], 1);
+    ExpectBossDefeatedBeforeTheExitOpened(level, "boost");
+    EXPECT_EQ(level["boss"]["boosts"], nlohmann::json::array({"damage"}));
+    EXPECT_EQ(level["boss"]["hits"], 3);
+    EXPECT_EQ(level["boss"]["health"], -20);
+    EXPECT_EQ(level["panels"], nlohmann::json::array({"PanelBoostItems"}));
+    EXPECT_EQ(level["leakedSubscribers"], 0);
 }
 
 std::vector<std::string> DefaultOrder() {

@@ -23,6 +23,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/core/boost_item_field.h"
 #include "game/core/main_model.h"
 #include "game/core/sound_manager.h"
 #include "game/enemies/boss_stats.h"
@@ -361,6 +362,35 @@ TEST_F(BossTest, AStopHoldsTheBossStillAndAHopInTheAirLandsWithoutAnother) {
     EXPECT_EQ(shakes, 2);
     EXPECT_FALSE(StunShown(boss));
     EXPECT_EQ(boss->phase(), ObjectBoss::Phase::Stopped);
+}
+
+// Offers as level content writes them: keys left out keep their values, anything else is an
+// error that names the key.
+TEST(BossContent, BoostOffersReadFromContent) {
+    struct Case {
+        const char* json;
+        bool ok;
+        BoostHealthItem expect;
+        const char* error;
+    } cases[] = {
+        {R"({"price": 150, "ratio": 3, "active": true})", true, {150, 3, true}, ""},
+        {R"({"ratio": 2})", true, {10, 2, false}, ""},
+        {R"({"ratio": 2.5})", false, {10, 1, false}, "'ratio'"},
+        {R"({"prize": 5})", false, {10, 1, false}, "'prize'"},
+        {R"([150, 3, true])", false, {10, 1, false}, "price"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        BoostHealthItem item{10, 1, false};
+        std::string error;
+        EXPECT_EQ(engine::FieldReader<BoostHealthItem>::Read(nlohmann::json::parse(c.json), item,
+                                                             {}, &error),
+                  c.ok);
+        EXPECT_EQ(item.price, c.expect.price);
+        EXPECT_EQ(item.ratio, c.expect.ratio);
+        EXPECT_EQ(item.active, c.expect.active);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
 }
 
 }  // namespace
