@@ -55,14 +55,22 @@ def run(a, presses, frames, work):
 
 
 def resting(a, pool, work, presses, frames):
-    """The frames at which the ball stands still (pushing against a wall), without presses."""
+    """The frames at which the ball stands still against a wall, without presses: away from
+    where it waited for the fight to start."""
     ends = sorted(set(frames) | {f - 6 for f in frames})
     xs = dict(pool.map(lambda f: (f, run(a, presses, f, work)["x"]), ends))
-    return [f for f in frames if abs(xs[f] - xs[f - 6]) < 0.05]
+    start = run(a, presses, 20, work)["x"]
+    return [f for f in frames if abs(xs[f] - xs[f - 6]) < 0.05 and abs(xs[f] - start) > 2]
+
+
+def first_frame(a, presses):
+    """Where the search goes on: after the last press and the last line of the prefix."""
+    frames = presses + [int(l.split()[0]) for l in a.extra]
+    return max(frames) + 2 if frames else 10
 
 
 def find_round(a, pool, work, presses, base):
-    start = presses[-1] + 2 if presses else 10
+    start = first_frame(a, presses)
     need = base["hits"] + 1
     for r in resting(a, pool, work, presses, range(start + 10, start + a.window, 3)):
         seqs = [[r, r + d, j] for d in (6, 10) for j in range(r + d + 8, r + d + 330, 4)]
@@ -81,7 +89,7 @@ def find_round(a, pool, work, presses, base):
 def lead_in(a, pool, work, presses, base):
     """One press that keeps the ball unhurt for a while (a jump over the boss on the way to a
     wall), for when no round can start from where the ball is."""
-    start = presses[-1] + 2 if presses else 10
+    start = first_frame(a, presses)
     seqs = [[f] for f in range(start + 4, start + a.window, 2)]
     res = list(pool.map(lambda s: (s, run(a, presses + s, s[-1] + 400, work)), seqs))
     good = [(s, x) for s, x in res if not x["dead"] and x["health"] >= base["health"]]
@@ -92,7 +100,7 @@ def finish(a, pool, work, presses):
     """Greedy, as find-replay.py: the press that scores best at a common horizon."""
     def score(x):
         return (1 if x["complete"] else 0, 0 if x["dead"] else 1, x["health"], x["x"])
-    start = presses[-1] + 2
+    start = first_frame(a, presses)
     for _ in range(12):
         horizon = start + a.window + 300
         base = run(a, presses, horizon, work)
