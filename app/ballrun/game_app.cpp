@@ -4,6 +4,8 @@
 #include "app/ballrun/simulated_ad_screen.h"
 #include "app/ballrun/summary_ads.h"
 #include "app/ballrun/summary_boss.h"
+#include "app/ballrun/summary_home.h"
+#include "app/ballrun/summary_run_end.h"
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +34,7 @@
 #include "engine/platform/services.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
+#include "game/core/game_asset_manager.h"
 #include "game/core/game_constant.h"
 #include "game/core/main_controller.h"
 #include "game/core/main_model.h"
@@ -101,13 +104,14 @@ bool GameApp::Boot() {
                                                               : m_options.resourcesDir);
     RegisterGameComponents();
     if (testPlay)
-        LevelManager::s_testLevel = LevelManager::TestLevel{m_options.level, m_options.levelFile};
+        LevelManager::s_testLevel =
+            LevelManager::TestLevel{m_options.level, m_options.levelFile, m_options.hearts};
     if (!m_options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "No display found: running headless.\n");
         m_options.headless = true;
     }
     m_engine = std::make_unique<engine::Engine>();
-    AddSystems();
+    if (!AddSystems()) return false;
     SimulatedAdScreen::Create();
     m_level = std::make_unique<LevelWatch>();
     m_level->subs += engine::SceneManager::sceneLoaded.Subscribe([this](const std::string& name) {
@@ -144,7 +148,7 @@ bool GameApp::Boot() {
     return true;
 }
 
-void GameApp::AddSystems() {
+bool GameApp::AddSystems() {
     GameSystemsDef systems;
     systems.headless = m_options.headless;
     systems.windowWidth = m_options.width;
@@ -153,8 +157,12 @@ void GameApp::AddSystems() {
     std::string error;
     if (!m_options.record.empty() && !inputSystem->StartRecording(m_options.record, &error))
         engine::Log::Error("Cannot record input: ", error);
-    if (!m_options.replay.empty() && !inputSystem->StartReplayFile(m_options.replay, &error))
-        engine::Log::Error("Cannot replay input: ", error);
+    // A run without the presses it was asked to play would report on another run.
+    if (!m_options.replay.empty() && !inputSystem->StartReplayFile(m_options.replay, &error)) {
+        engine::Log::Error("Cannot start without the replay ", m_options.replay);
+        return false;
+    }
+    return true;
 }
 
 void GameApp::TakeScreenshot() {
@@ -211,7 +219,7 @@ void GameApp::CaptureLevel() {
 }
 
 int GameApp::Run() {
-    if (!Boot()) return 2;
+    if (!Boot()) return ToExitCode(ExitStatus::CannotStart);
     const double frame = 1.0 / 60.0;
     auto last = std::chrono::steady_clock::now();
     while (!m_engine->quitRequested()) {
@@ -219,11 +227,13 @@ int GameApp::Run() {
         double dt = frame;
         // A replay needs the frames it was recorded with: fixed 1/60 s, paced in a window.
         const bool fixedFrames = m_options.headless || !m_options.replay.empty();
-        if (!m_options.headless && fixedFrames) {
+        const int targetRate = engine::platform::Services::Get().platform->targetFrameRate();
+        if (!m_options.headless && (fixedFrames || targetRate > 0)) {
+            const double pace = fixedFrames || targetRate <= 0 ? frame : 1.0 / targetRate;
             auto next = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                   std::chrono::duration<double>(frame));
+                                   std::chrono::duration<double>(pace));
             std::this_thread::sleep_until(next);
-            last = std::chrono::steady_clock::now();
+            if (fixedFrames) last = std::chrono::steady_clock::now();
         }
         if (fixedFrames) {
             // A frame is exactly 1/60 s of game time whatever the wall clock does; work on
@@ -237,7 +247,17 @@ int GameApp::Run() {
         }
         m_engine->RunFrame(dt);
         ++m_framesRun;
-        if (!m_level->sceneName.empty() && m_level->reachedAt < 0 && UntilReached()) {
+        // Headless, content that can never load ends the run: nobody is there to read the
+        // message on the loading screen.
+        if (m_options.headless && GameAssetManager::api &&
+            !GameAssetManager::api->loadError().empty()) {
+            m_contentFailed = true;
+            break;
+        }
+        if (!m_untilMet && UntilReached()) m_untilMet = true;
+        // A level that cannot be loaded ends the run as its --until moment would, at once.
+        const bool loadFailed = !LevelManager::s_loadError.empty();
+        if (!m_level->sceneName.empty() && m_level->reachedAt < 0 && (loadFailed || m_untilMet)) {
             CaptureLevel();
             m_level->reachedAt = m_framesRun;
             // The picture of that moment, HUD included, before the level scene goes.
@@ -250,14 +270,22 @@ int GameApp::Run() {
     if (!m_level->sceneName.empty() && !m_level->captured) CaptureLevel();
     if (!m_options.screenshot.empty() && !m_screenshotTaken) TakeScreenshot();
     if (auto* input = m_engine->GetSystem<engine::InputSystem>()) input->StopRecording();
-    WriteSummary();
+    ExitStatus status = ExitStatus::GoalReached;
+    if (m_contentFailed)
+        status = ExitStatus::ContentNotLoaded;
+    else if (!LevelManager::s_loadError.empty())
+        status = ExitStatus::LevelNotLoaded;
+    else if (!m_options.until.empty() && !m_untilMet)
+        status = ExitStatus::UntilNotMet;
+    if (status == ExitStatus::UntilNotMet)
+        engine::Log::Error("The run ended after ", m_framesRun, " frames without --until ",
+                           m_options.until, " being met");
+    WriteSummary(status);
     SoundManager::OnApplicationQuit();  // saves the player data
-    bool levelFailedToLoad =
-        !LevelManager::s_loadError.empty() && LevelManager::s_testLevel.has_value();
-    return levelFailedToLoad ? 3 : 0;
+    return ToExitCode(status);
 }
 
-void GameApp::WriteSummary() {
+void GameApp::WriteSummary(ExitStatus status) {
     if (m_options.summary.empty()) return;
     nlohmann::json s;
     s["frames"] = m_framesRun;
@@ -274,6 +302,7 @@ void GameApp::WriteSummary() {
                                                 engine::SettingsStore::Access::ReadOnly)
                               .GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
     s["ads"] = AdsSummary();
+    AddHomeSummary(s, *m_services, m_engine->GetSystem<engine::ui::EventSystem>());
     if (m_level && m_level->captured) {
         nlohmann::json level = m_level->snapshot;
         level["leakedSubscribers"] =
@@ -283,6 +312,7 @@ void GameApp::WriteSummary() {
         level["completeCalls"] = LevelStats::completes;
         s["level"] = level;
     }
+    AddRunEndSummary(s, status, m_options.until, m_untilMet);
     std::string text = s.dump(2) + "\n";
     if (m_options.summary == "-") {
         std::cout << text;

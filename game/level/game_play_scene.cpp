@@ -11,6 +11,7 @@
 #include "game/core/game_constant.h"
 #include "game/core/main_controller.h"
 #include "game/core/main_model.h"
+#include "game/core/no_video_notice.h"
 #include "game/core/sound_manager.h"
 #include "game/level/game_controller.h"
 #include "game/level/panel_rivive.h"
@@ -256,20 +257,7 @@ void GamePlayScene::OnUpdateTreasureKey(int value) {
 }
 
 void GamePlayScene::OnNoVideoAds() {
-    engine::GameObject* notice = m_noVideoAds.get();
-    if (!notice) return;
-    engine::Tweens::Kill(notice);
-    notice->SetLocalPosition(m_startPosNoVideo);
-    notice->SetActive(true);
-    engine::Handle<engine::GameObject> shown(notice);
-    const float startY = m_startPosNoVideo.y;
-    engine::Tweens::LocalMoveYTo(notice, startY - 400.0f, 0.5f).OnComplete([shown, startY] {
-        engine::GameObject* n = shown.get();
-        if (!n) return;
-        engine::Tweens::LocalMoveYTo(n, startY, 0.5f).SetDelay(2.0f).OnComplete([shown] {
-            if (auto* o = shown.get()) o->SetActive(false);
-        });
-    });
+    NoVideoNotice::Show(m_noVideoAds.get(), m_startPosNoVideo);
 }
 
 void GamePlayScene::OnChangeSkin(int, int skin) {

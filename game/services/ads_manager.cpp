@@ -283,7 +283,7 @@ void AdsManager::OnInterstitialClosed() {
 }
 
 void AdsManager::OnImpressionSucceeded(const engine::platform::ImpressionData& impression) {
-    TrackingManager::AdsImpression(impression);
+    TrackingManager::AdsImpression(&impression);
 }
 
 void AdsManager::OnBannerLoaded() {

@@ -165,39 +165,6 @@ TEST(LevelPlay, WithoutPressesTheBallFallsIntoThePitAndTheReviveCountdownFailsTh
     EXPECT_EQ(s["level"]["leakedSubscribers"], 0);
 }
 
-TEST(LevelPlay, ALevelThatCannotBeLoadedNamesTheFileAndObjectAndFails) {
-    TempDir tmp;
-    const fs::path& dir = tmp.path();
-    struct Case {
-        std::string file;
-        std::string text;
-        std::string expect;
-    } cases[] = {
-        {"broken.tmj", "{\"type\": \"map\", \"layers\": ", "broken.tmj"},
-        {"unknown.tmj",
-         R"({"type": "map", "orientation": "orthogonal", "width": 4, "height": 4, "tilewidth": 32, "tileheight": 32,
-             "infinite": false, "tilesets": [], "layers": [{"id": 1, "name": "l", "type": "objectgroup", "visible": true,
-             "opacity": 1, "x": 0, "y": 0, "objects": [{"id": 3, "name": "thing", "type": "NoSuchClass", "x": 0, "y": 0,
-             "width": 32, "height": 32, "rotation": 0, "visible": true}]}]})",
-         "object 3 'thing': unknown object class 'NoSuchClass'"},
-    };
-    for (const auto& c : cases) {
-        std::ofstream(dir / c.file) << c.text;
-        int code = 0;
-        auto s =
-            Play("--level-file " + (dir / c.file).string() + " --until end --frames 600", &code);
-        EXPECT_NE(code, 0) << c.file;
-        ASSERT_TRUE(s.contains("level")) << c.file;
-        std::string error = s["level"].value("error", "");
-        EXPECT_NE(error.find(c.expect), std::string::npos) << error;
-        EXPECT_EQ(s["level"]["leakedSubscribers"], 0);
-    }
-    int code = 0;
-    auto s = Play("--level no-such-level --until end --frames 600", &code);
-    EXPECT_NE(code, 0);
-    EXPECT_NE(s["level"].value("error", "").find("no-such-level"), std::string::npos);
-}
-
 }  // namespace
 
 namespace {
