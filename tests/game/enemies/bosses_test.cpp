@@ -50,7 +50,7 @@ class BossTest : public ::testing::Test {
         engine::Time::Reset();
         engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
         RegisterGameComponents();
-        ASSERT_TRUE(test_support::PutShippedPrefabs({"ObjectBoss1", "boss-effect-dead"}));
+        ASSERT_TRUE(test_support::PutShippedPrefabs({"ObjectBoss1", "effect-dead-boss"}));
         for (const char* name : {"boss-1", "boss-stun", "effect-dead"}) {
             auto parsed = engine::SkeletonData::Parse(
                 test_support::ReadSource(std::string("content/skeletons/") + name + ".json"));
