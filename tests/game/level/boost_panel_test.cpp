@@ -23,6 +23,7 @@
 #include "game/core/sound_manager.h"
 #include "game/level/game_controller.h"
 #include "game/level/panel_boost_items.h"
+#include "game/level/player.h"
 #include "game/services/ads_manager.h"
 
 namespace {
@@ -206,6 +207,58 @@ TEST_F(BoostPanelTest, AVideoGetsTheItemOnlyWhenItsRewardIsPaid) {
     Run(0.6f);
     EXPECT_EQ(boostPhaseEnds, 1);
     EXPECT_FALSE(Shown());
+}
+
+// When the boost phase ends the ball shows each boost taken for 2.5 s, the damage boost first,
+// out of the ball where it stands, and play begins after the last one; then both effects go.
+TEST_F(BoostPanelTest, TheBallShowsEachBoostTakenBeforePlayBegins) {
+    struct Case {
+        bool damage, health;
+        float playAfter;
+    } cases[] = {
+        {false, false, 0.0f}, {true, false, 2.5f}, {false, true, 2.5f}, {true, true, 5.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.damage) + std::to_string(c.health));
+        SetUp();
+        GameObject* level = GameObject::Create("level");
+        GameObject* ball = GameObject::Create("ball", level);
+        ball->SetPosition({4, 2});
+        engine::Handle<GameObject> effects[2] = {GameObject::Create("damage", ball),
+                                                 GameObject::Create("health", ball)};
+        for (auto& e : effects)
+            e->SetActive(false);
+        auto* player = ball->AddComponent<Player>();
+        player->m_effectBoostDamage = effects[0];
+        player->m_effectBoostHealth = effects[1];
+        int plays = 0;
+        subs += GameController::readyPlayEvent.Subscribe([&] { ++plays; });
+        if (c.damage) GameController::UseBoostItem(BoostDamageItem{});
+        if (c.health) GameController::UseBoostItem(BoostHealthItem{});
+        GameController::BoostItem();
+        if (c.playAfter > 0.0f) {
+            Run(0.1f);
+            EXPECT_EQ(plays, 0);
+            GameObject* first = (c.damage ? effects[0] : effects[1]).get();
+            ASSERT_TRUE(first);
+            EXPECT_TRUE(first->activeSelf());
+            EXPECT_EQ(first->parent(), level) << "left where the ball stands";
+            EXPECT_EQ(first->position(), (engine::Vec2{4, 2}));
+            if (c.damage && c.health) {
+                EXPECT_FALSE(effects[1]->activeSelf()) << "one after the other";
+                Run(2.5f);
+                EXPECT_TRUE(effects[1]->activeSelf());
+                EXPECT_EQ(plays, 0);
+            }
+            Run(2.3f);
+            EXPECT_EQ(plays, 0);
+            Run(0.2f);
+        }
+        EXPECT_EQ(plays, 1);
+        Run(0.1f);
+        // Without a boost taken there was nothing to show: the effects stay where they were.
+        EXPECT_EQ(effects[0] || effects[1], c.playAfter == 0.0f) << "the shown effects go";
+        TearDown();
+    }
 }
 
 }  // namespace
