@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -110,6 +111,85 @@ TEST(LevelReplays, TheBossLevelIsWonWithABoughtDamageBoost) {
     EXPECT_EQ(level["leakedSubscribers"], 0);
 }
 
+// A level replay counts from the level scene's start, so it plays the same however the level
+// was opened: test play by name or by file, the first launch's forced tutorial, the home
+// screen's play button.
+TEST(LevelReplays, AReplayPlaysTheSameHoweverTheLevelWasOpened) {
+    TempDir tmp;
+    const fs::path levels = fs::path(BALLRUN_SOURCE_DIR) / "content" / "levels";
+    const std::string presses = test_support::ReadText(levels / "0.replay");
+    ASSERT_EQ(presses.find("after Level"), presses.find('\n', presses.find("target")) + 1)
+        << "the presses start with 'after Level'";
+    std::ofstream(tmp.path() / "home.replay")
+        << "# ballrun input v1\ntarget 1280 720\nafter Home\n10 tap MainScene.PlayOnclick\n"
+        << presses.substr(presses.find("after Level"));
+    std::ofstream(tmp.path() / "remote.json") << R"({"FORCE_PLAY_BEGIN": false})";
+    const std::string replay = " --replay " + (levels / "0.replay").string();
+    const std::vector<std::string> ways = {
+        "--level 0" + replay,
+        "--level-file " + (levels / "0.tmj").string() + replay,
+        replay,  // a first launch plays the tutorial
+        "--remote-config " + (tmp.path() / "remote.json").string() + " --replay " +
+            (tmp.path() / "home.replay").string(),
+    };
+    nlohmann::json first;
+    for (const std::string& way : ways) {
+        auto s = Play(way + " --until complete --frames 3000");
+        ASSERT_TRUE(s.contains("level")) << way;
+        const auto& level = s["level"];
+        EXPECT_TRUE(level["levelResult"]["isComplete"].get<bool>()) << way;
+        if (first.is_null()) first = level;
+        EXPECT_EQ(level["ballPosition"], first["ballPosition"]) << way;
+        EXPECT_EQ(level["levelCoin"], first["levelCoin"]) << way;
+        EXPECT_EQ(level["remainPoint"], 0) << way;
+    }
+}
+
+// The tutorial's replays that die in its pit with no heart, and what each does then: every
+// one ends in a completion or a failure, never in a level that waits for ever.
+TEST(LevelReplays, ADeathWithNoHeartEndsInAReviveAFailureOrARestart) {
+    fs::path levels = fs::path(BALLRUN_SOURCE_DIR) / "content" / "levels";
+    auto play = [&](const char* replay, const char* until) {
+        return Play("--level 0 --replay " + (levels / replay).string() + " --until " + until +
+                    " --frames 6000");
+    };
+    using nlohmann::json;
+    // A video revives the ball; with no save point passed the level starts again, and the
+    // level's own presses finish it.
+    auto revive = play("0.revive.replay", "complete");
+    ASSERT_TRUE(revive.contains("level"));
+    EXPECT_TRUE(revive["level"]["levelResult"]["isComplete"].get<bool>()) << revive.dump();
+    EXPECT_EQ(revive["level"]["deaths"], 1);
+    EXPECT_EQ(revive["level"]["panels"], json::array({"PanelRivive"}));
+    ASSERT_EQ(revive["ads"]["granted"].size(), 1u);
+    EXPECT_EQ(revive["ads"]["granted"][0]["placement"], "ads-rivive");
+    EXPECT_EQ(revive["ads"]["requests"][0]["accepted"], true);
+    EXPECT_EQ(revive["scenes"], json::array({"Loading", "Level", "Level", "Home"}));
+
+    // The countdown runs out: the level fails with an interstitial and home opens.
+    auto countdown = play("0.countdown.replay", "fail");
+    ASSERT_TRUE(countdown.contains("level"));
+    EXPECT_FALSE(countdown["level"]["levelResult"]["isComplete"].get<bool>());
+    EXPECT_EQ(countdown["level"]["panels"], json::array({"PanelRivive"}));
+    EXPECT_EQ(countdown["ads"]["interstitials"], 1);
+    EXPECT_EQ(countdown["ads"]["granted"], json::array());
+    EXPECT_EQ(countdown["scenes"].back(), "Home");
+
+    // Paused over the revive panel, then restarted: a fresh level with full health, no heart
+    // spent and no failure, which the level's own presses finish.
+    auto restart = play("0.restart.replay", "complete");
+    ASSERT_TRUE(restart.contains("level"));
+    EXPECT_TRUE(restart["level"]["levelResult"]["isComplete"].get<bool>()) << restart.dump();
+    EXPECT_EQ(restart["level"]["panels"], json::array({"PanelRivive", "PanelPause"}));
+    EXPECT_EQ(restart["level"]["deaths"], 1);
+    EXPECT_EQ(restart["level"]["fails"], 0);
+    EXPECT_EQ(restart["model"]["totalHeart"], 0);
+    EXPECT_EQ(restart["ads"]["requests"], json::array());
+    EXPECT_EQ(restart["scenes"], json::array({"Loading", "Level", "Level", "Home"}));
+    for (const auto* s : {&revive, &countdown, &restart})
+        EXPECT_EQ((*s)["level"]["leakedSubscribers"], 0);
+}
+
 std::vector<std::string> DefaultOrder() {
     std::ifstream in(fs::path(BALLRUN_SOURCE_DIR) / "content" / "scenes" / "Level.json");
     auto scene = nlohmann::json::parse(in, nullptr, false);
@@ -182,6 +262,80 @@ TEST(LevelPlay, ARecordedRunReplaysToTheSameFinalState) {
     EXPECT_EQ(first["level"]["ballPosition"], second["level"]["ballPosition"]);
     EXPECT_EQ(first["level"]["frames"], second["level"]["frames"]);
     EXPECT_NE(first["level"]["ballPosition"][0].get<float>(), 3.0f) << "the ball moved";
+}
+
+}  // namespace
+
+namespace {
+
+// A flat run to the house with nothing behind it: a ball that flies over the house is gone.
+std::string FlatRunToTheHouse(float homeX) {
+    nlohmann::json objects = nlohmann::json::array();
+    auto add = [&](const char* type, float x, float y, float w, float h) {
+        objects.push_back({{"id", objects.size() + 1},
+                           {"name", type},
+                           {"type", type},
+                           {"x", x * 32},
+                           {"y", y * 32},
+                           {"width", w * 32},
+                           {"height", h * 32},
+                           {"rotation", 0},
+                           {"visible", true},
+                           {"point", w == 0}});
+    };
+    add("Ground", 0, 20, 80, 4);  // world y 0..4
+    add("ball", 3, 19.5f, 0, 0);
+    add("Home", homeX, 20, 0, 0);
+    nlohmann::json map = {{"type", "map"},
+                          {"orientation", "orthogonal"},
+                          {"width", 80},
+                          {"height", 24},
+                          {"tilewidth", 32},
+                          {"tileheight", 32},
+                          {"infinite", false},
+                          {"tilesets", nlohmann::json::array()},
+                          {"layers",
+                           {{{"id", 1},
+                             {"name", "level"},
+                             {"type", "objectgroup"},
+                             {"visible", true},
+                             {"opacity", 1},
+                             {"x", 0},
+                             {"y", 0},
+                             {"objects", objects}}}}};
+    return map.dump();
+}
+
+// However late before the house the player taps, the ball still goes in: the tap may carry
+// it over the door, never past the house.
+TEST(LevelPlay, ABallThatJumpsInAnyOfTheLastThirtyFramesBeforeTheHouseStillFinishes) {
+    TempDir tmp;
+    const float homeX = 30.0f;
+    const std::string map = (tmp.path() / "run.tmj").string();
+    std::ofstream(map) << FlatRunToTheHouse(homeX);
+    // The ball runs at 7 units a second once it has started: the frame its front reaches the
+    // door follows from where it is at one frame.
+    const int probeFrame = 200;
+    auto probe = Play("--level-file " + map + " --frames " + std::to_string(probeFrame));
+    ASSERT_TRUE(probe.contains("level") && probe["level"]["ballPosition"].is_array());
+    const float x = probe["level"]["ballPosition"][0].get<float>();
+    ASSERT_GT(x, 3.5f) << "the ball runs by then";
+    const int atHouse = probeFrame + static_cast<int>(std::ceil((homeX - 1.0f - x) / 7.0f * 60.0f));
+    auto tapAndPlay = [&](int before) {
+        const int press = atHouse - before;
+        const std::string replay = (tmp.path() / "tap.replay").string();
+        std::ofstream(replay) << "# ballrun input v1\ntarget 1280 720\n"
+                              << press << " key space down\n"
+                              << press + 1 << " key space up\n";
+        return Play("--level-file " + map + " --replay " + replay + " --until complete --frames " +
+                    std::to_string(atHouse + 600));
+    };
+    for (int before = 1; before <= 30; ++before) {
+        auto s = tapAndPlay(before);
+        ASSERT_TRUE(s.contains("level")) << "tap " << before << " frames before";
+        EXPECT_TRUE(s["level"]["levelResult"].value("isComplete", false))
+            << "tap " << before << " frames before the house: " << s["level"].dump();
+    }
 }
 
 }  // namespace
