@@ -44,15 +44,16 @@ bool IsBossLevel(const std::string& name) {
     return name.rfind("boss", 0) == 0;
 }
 
-// A boss level's replay defeats the boss first: the exit opens only after the killing hit.
+// A boss level's replay defeats the boss first: the exit opens no earlier than the killing hit
+// (in its frame when the ball is inside the exit's approach area then, later otherwise).
 void ExpectBossDefeatedBeforeTheExitOpened(const nlohmann::json& level, const std::string& run) {
     const auto& boss = level["boss"];
     ASSERT_TRUE(boss.is_object()) << run << ": " << level.dump();
     EXPECT_TRUE(boss["dead"].get<bool>()) << run;
     EXPECT_LE(boss["health"].get<int>(), 0) << run;
     EXPECT_GE(boss["deathFrame"].get<int64_t>(), 0) << run;
-    EXPECT_GT(boss["exitOpenFrame"].get<int64_t>(), boss["deathFrame"].get<int64_t>())
-        << run << ": the exit opened after the boss died";
+    EXPECT_GE(boss["exitOpenFrame"].get<int64_t>(), boss["deathFrame"].get<int64_t>())
+        << run << ": the exit opened only once the boss had died";
     EXPECT_EQ(level["stars"], 0) << run << ": a boss level counts its boss, not stars";
 }
 
