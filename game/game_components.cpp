@@ -13,6 +13,7 @@
 #include "game/enemies/boss_components.h"
 #include "game/enemies/monster_components.h"
 #include "game/home/main_scene.h"
+#include "game/home/popup_components.h"
 #include "game/level/camera_components.h"
 #include "game/level/character_controller2d.h"
 #include "game/level/game_play_scene.h"
@@ -58,6 +59,7 @@ void RegisterGameComponents() {
     RegisterHazardComponents();
     RegisterMonsterComponents();
     RegisterBossComponents();
+    RegisterPopupComponents();
 
     // Handlers the interface content binds to.
     using engine::ui::UiActions;

@@ -5,6 +5,7 @@
 #include "app/ballrun/summary_ads.h"
 #include "app/ballrun/summary_boss.h"
 #include "app/ballrun/summary_home.h"
+#include "app/ballrun/summary_result.h"
 #include "app/ballrun/summary_run_end.h"
 
 #include <algorithm>
@@ -303,6 +304,7 @@ void GameApp::WriteSummary(ExitStatus status) {
                               .GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
     s["ads"] = AdsSummary();
     AddHomeSummary(s, *m_services, m_engine->GetSystem<engine::ui::EventSystem>());
+    AddResultSummary(s);
     if (m_level && m_level->captured) {
         nlohmann::json level = m_level->snapshot;
         level["leakedSubscribers"] =
