@@ -56,7 +56,7 @@ LevelChoice MostPopulatedLevel() {
         int objects = CountObjects(map.value("layers", nlohmann::json()));
         std::string name = e.path().stem().string();
         if (objects > best.objects || (objects == best.objects && name < best.name))
-            best = {name, replay, objects};
+            best = {name, replay, objects, {}};
     }
     return best;
 }
@@ -78,12 +78,14 @@ HeadlessGame::HeadlessGame(const LevelChoice& level, const fs::path& dataDir) {
 
     engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
     ballrun::RegisterGameComponents();
-    ballrun::LevelManager::s_testLevel = ballrun::LevelManager::TestLevel{level.name, ""};
+    ballrun::LevelManager::s_testLevel =
+        ballrun::LevelManager::TestLevel{level.file.empty() ? level.name : "", level.file.string()};
 
     m_engine = std::make_unique<engine::Engine>();
     engine::InputSystem* inputSystem = ballrun::AddGameSystems(*m_engine, {});
     m_render = m_engine->GetSystem<engine::RenderSystem>();
-    m_replayOk = inputSystem->StartReplayFile(level.replay.string(), &m_error);
+    m_replayOk =
+        level.replay.empty() || inputSystem->StartReplayFile(level.replay.string(), &m_error);
 
     ballrun::SimulatedAdScreen::Create();
     m_readySub = ballrun::GameController::readyEvent.Subscribe([this] { m_ready = true; });

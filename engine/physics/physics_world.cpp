@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -256,6 +257,7 @@ void PhysicsWorld::SetBodyType(Rigidbody2D& rb, RigidbodyType2D type) {
     m_limboMode = true;
     rb.m_body->SetType(ToB2(type));
     m_limboMode = false;
+    ++m_geometryVersion;
     rb.m_velocityDerived = false;
     rb.m_userVelocity = rb.m_body->GetLinearVelocity();
     rb.m_userAngularVelocity = rb.m_body->GetAngularVelocity();
@@ -268,6 +270,7 @@ void PhysicsWorld::SetSimulated(Rigidbody2D& rb, bool simulated) {
     if (!rb.m_body || rb.m_body->IsEnabled() == simulated) return;
     Busy busy(*this);
     rb.m_body->SetEnabled(simulated);
+    ++m_geometryVersion;
     if (simulated) rb.m_body->SetAwake(true);
 }
 
@@ -470,6 +473,7 @@ void PhysicsWorld::Attach(Collider2D& c) {
         rb->m_colliders.push_back(&c);
         rb->ApplyMass();
     }
+    ++m_geometryVersion;
     if (!c.m_fixtures.empty()) WakeOverlapping(body);
 }
 
@@ -509,6 +513,44 @@ void PhysicsWorld::FlushAttachments() {
             Attach(*c);
         }
     }
+}
+
+bool PhysicsWorld::LayerBounds(uint32_t layerMask, b2AABB* out) {
+    if (m_boundsVersion != m_geometryVersion ||
+        m_boundsLayerVersion != GameObject::layerVersion()) {
+        m_boundsVersion = m_geometryVersion;
+        m_boundsLayerVersion = GameObject::layerVersion();
+        m_boundsLayers = 0;
+        for (const Collider2D* c : m_colliders) {
+            if (!c->m_attached || c->m_fixtures.empty()) continue;
+            const auto layer = static_cast<size_t>(c->gameObject()->layer());
+            for (const b2Fixture* f : c->m_fixtures) {
+                // A body out of the simulation has no proxies, and queries cannot meet it.
+                if (!f->GetBody()->IsEnabled()) continue;
+                for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                    const b2AABB& box = f->GetAABB(child);
+                    b2AABB& bounds = m_layerBounds[layer];
+                    if (m_boundsLayers & (1u << layer)) {
+                        bounds.Combine(box);
+                    } else {
+                        bounds = box;
+                        m_boundsLayers |= 1u << layer;
+                    }
+                }
+            }
+        }
+    }
+    bool any = false;
+    for (uint32_t present = m_boundsLayers & layerMask; present; present &= present - 1) {
+        const b2AABB& box = m_layerBounds[static_cast<size_t>(std::countr_zero(present))];
+        if (any) {
+            out->Combine(box);
+        } else {
+            *out = box;
+            any = true;
+        }
+    }
+    return any;
 }
 
 void PhysicsWorld::CheckCollider(Collider2D& c) {
@@ -727,6 +769,7 @@ bool PhysicsWorld::IsTouchingLayers(const Collider2D& c, uint32_t mask) const {
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
+    ++m_geometryVersion;
     if (!m_stepEvents.empty()) DispatchMessages();
     {
         Busy busy(*this);
@@ -747,6 +790,7 @@ void PhysicsWorld::Step(float dt) {
     m_recordToStep = false;
     WriteBack();
     ++m_stepCount;
+    ++m_geometryVersion;
 }
 
 void PhysicsWorld::SyncTransformsToBodies(float dt) {
@@ -901,14 +945,28 @@ bool PhysicsWorld::CarriedByAncestor(const Rigidbody2D& rb) const {
 }
 
 void PhysicsWorld::ApplyEffectors(float dt) {
+    if (m_effectors.empty()) return;
+    // Each effector's colliders, in collider order, from one pass over the colliders: asking
+    // every collider about every effector cost a level with many effectors the square.
+    std::unordered_map<const Effector2D*, size_t> index;
+    index.reserve(m_effectors.size());
+    for (size_t i = 0; i < m_effectors.size(); ++i)
+        index.emplace(m_effectors[i], i);
+    m_effectorColliders.resize(m_effectors.size());
+    for (auto& list : m_effectorColliders)
+        list.clear();
+    for (Collider2D* c : m_colliders) {
+        if (!c->m_effector || !c->m_attached) continue;
+        if (auto it = index.find(c->m_effector); it != index.end())
+            m_effectorColliders[it->second].push_back(c);
+    }
     for (size_t i = 0; i < m_effectors.size(); ++i) {
         Effector2D* e = m_effectors[i];
         if (!e->isActiveAndEnabled()) continue;
         e->PrepareStep();
         if (!e->AppliesForces()) continue;
         m_touchScratch.clear();
-        for (Collider2D* c : m_colliders) {
-            if (c->m_effector != e || !c->m_attached) continue;
+        for (Collider2D* c : m_effectorColliders[i]) {
             for (b2Fixture* f : c->m_fixtures) {
                 for (b2ContactEdge* ce = f->GetBody()->GetContactList(); ce; ce = ce->next) {
                     b2Contact* k = ce->contact;

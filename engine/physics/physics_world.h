@@ -19,6 +19,7 @@
 // Box2D callbacks only record; nothing here calls game code from inside the Box2D step.
 // Game code normally goes through Rigidbody2D, the colliders and Physics2D.
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -62,6 +63,14 @@ class PhysicsWorld : public SceneExtension {
     void DispatchMessages();
     // Builds the shapes of colliders enabled or changed since the last step.
     void FlushAttachments();
+
+    // The box around the fixtures of every collider on the mask's layers, as the broad phase
+    // holds them now; false when there is none. A query can hit nothing outside it, so rays
+    // and casts are cut to it. Kept until a step, an attachment, a body moved or switched by
+    // code, or a layer change.
+    bool LayerBounds(uint32_t layerMask, b2AABB* out);
+    // Bodies placed by code outside the step call this (the boxes above are out of date).
+    void GeometryChanged() { ++m_geometryVersion; }
 
     int64_t stepCount() const { return m_stepCount; }
     size_t rigidbodyCount() const { return m_bodies.size(); }
@@ -190,6 +199,7 @@ class PhysicsWorld : public SceneExtension {
     std::vector<Collider2D*> m_dirty;
     std::vector<Effector2D*> m_effectors;
     std::vector<TouchingBody> m_touchScratch;
+    std::vector<std::vector<Collider2D*>> m_effectorColliders;  // ApplyEffectors' scratch
 
     std::list<Pair> m_pairs;                                      // creation order
     std::unordered_map<PairKey, Pair*, PairKeyHash> m_pairIndex;  // live pairs only
@@ -208,6 +218,11 @@ class PhysicsWorld : public SceneExtension {
     uint64_t m_pairSeq = 0;
     int64_t m_stepCount = 0;
     uint64_t m_matrixVersion = 0;
+    uint64_t m_geometryVersion = 1;
+    uint64_t m_boundsVersion = 0;
+    uint64_t m_boundsLayerVersion = 0;
+    uint32_t m_boundsLayers = 0;  // layers with a box in m_layerBounds
+    std::array<b2AABB, 32> m_layerBounds{};
     Subscription m_unloadSub;
 };
 
