@@ -36,6 +36,12 @@ double ResidentMB() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
+// The timed frame on its own, so a profiler can be pointed at it alone
+// (valgrind --tool=callgrind --toggle-collect='*TimedFrame*').
+[[gnu::noinline]] void TimedFrame(bench::HeadlessGame& game) {
+    game.Frame();
+}
+
 void BM_ScalingHeadless(benchmark::State& state) {
     const auto crowd = state.range(0) == 0 ? bench::Crowd::Coins : bench::Crowd::Monsters;
     const int count = static_cast<int>(state.range(1));
@@ -58,7 +64,7 @@ void BM_ScalingHeadless(benchmark::State& state) {
     frames.reserve(1 << 14);
     for (auto _ : state) {
         const double c0 = bench::CpuSeconds();
-        game->Frame();
+        TimedFrame(*game);
         frames.push_back(bench::CpuSeconds() - c0);
     }
     game.reset();

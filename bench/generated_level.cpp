@@ -19,6 +19,7 @@ constexpr float kGridBottom = 7.0f;  // first row of the crowd, above anything t
 constexpr float kCellWidth = 6.0f;
 constexpr float kCellHeight = 5.0f;
 constexpr float kCoinSpacing = 2.0f;
+constexpr int kCellsPerFloor = 5;
 
 const char* const kMonsters[] = {"ObjectMonsterStatic",     "ObjectMonsterMoveFlat",
                                  "ObjectMonsterMoveUpDown", "ObjectMonsterFly1",
@@ -118,7 +119,12 @@ LevelChoice WriteGeneratedLevel(Crowd crowd, int count, const fs::path& dir) {
             map.Point("Coin", mid, floor + cellH * 0.5f);
             continue;
         }
-        if (c == 0) map.Rect("Ground", 0.0f, floor - 0.5f, width, floor);
+        // Floors in pieces a few cells long, as a level is drawn: a floor across the whole
+        // level in every row would give the broad phase a tree of nothing but wide boxes.
+        if (c % kCellsPerFloor == 0)
+            map.Rect("Ground", x0, floor - 0.5f,
+                     std::min(x0 + kCellsPerFloor * cellW, static_cast<float>(cols) * cellW),
+                     floor);
         map.Rect("Wall", x0 - 0.25f, floor, x0 + 0.25f, floor + 1.5f);
         if (c == cols - 1)
             map.Rect("Wall", x0 + cellW - 0.25f, floor, x0 + cellW + 0.25f, floor + 1.5f);

@@ -4,7 +4,7 @@
 // The ball rolls right along a walled floor at the bottom and is never pressed, so it ends up
 // resting against the far wall. Above it, out of its reach, a grid of cells holds the crowd:
 // coins two units apart, or monsters of the six kinds in turn, one per cell (6 × 5 units,
-// a floor under each row and a short wall between cells, so walkers turn, boulders rest and
+// a floor under every few cells and a short wall between cells, so walkers turn, boulders rest and
 // flyers cross their cell). The grid is about as wide as it is tall, so a row holds about the
 // square root of the crowd: a ray along a row meets that many colliders. The first row shows
 // in the opening view; the rest is off screen.

@@ -107,6 +107,8 @@ class Collider2D : public Component {
     WorldPose m_frame;       // body frame at build
     WorldPose m_syncedPose;  // own static body: object pose last applied
     int m_layer = 0;
+    int m_boundsLayer = -1;  // the layer's collider list it is in (-1: none)
+    size_t m_boundsIndex = 0;
     Effector2D* m_effector = nullptr;
     PlatformEffector2D* m_platform = nullptr;
 };

@@ -121,6 +121,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->m_dirty = false;
         c->m_effector = nullptr;
         c->m_platform = nullptr;
+        c->m_boundsLayer = -1;
     }
     for (Rigidbody2D* b : bodies) {
         b->CaptureState();
@@ -474,6 +475,7 @@ void PhysicsWorld::Attach(Collider2D& c) {
         rb->ApplyMass();
     }
     ++m_geometryVersion;
+    AddToLayer(c, go.layer());
     if (!c.m_fixtures.empty()) WakeOverlapping(body);
 }
 
@@ -484,6 +486,7 @@ void PhysicsWorld::Detach(Collider2D& c, bool limbo) {
             if (p->alive && p->contacts.empty() && (p->a == &c || p->b == &c)) KillPair(*p, true);
     }
     if (!c.m_attached) return;
+    RemoveFromLayer(c);
     m_limboMode = limbo;
     for (b2Fixture* f : c.m_fixtures)
         c.m_b2body->DestroyFixture(f);
@@ -515,40 +518,78 @@ void PhysicsWorld::FlushAttachments() {
     }
 }
 
-bool PhysicsWorld::LayerBounds(uint32_t layerMask, b2AABB* out) {
-    if (m_boundsVersion != m_geometryVersion ||
-        m_boundsLayerVersion != GameObject::layerVersion()) {
-        m_boundsVersion = m_geometryVersion;
-        m_boundsLayerVersion = GameObject::layerVersion();
-        m_boundsLayers = 0;
-        for (const Collider2D* c : m_colliders) {
-            if (!c->m_attached || c->m_fixtures.empty()) continue;
-            const auto layer = static_cast<size_t>(c->gameObject()->layer());
-            for (const b2Fixture* f : c->m_fixtures) {
-                // A body out of the simulation has no proxies, and queries cannot meet it.
-                if (!f->GetBody()->IsEnabled()) continue;
-                for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-                    const b2AABB& box = f->GetAABB(child);
-                    b2AABB& bounds = m_layerBounds[layer];
-                    if (m_boundsLayers & (1u << layer)) {
-                        bounds.Combine(box);
-                    } else {
-                        bounds = box;
-                        m_boundsLayers |= 1u << layer;
-                    }
+void PhysicsWorld::AddToLayer(Collider2D& c, int layer) {
+    LayerBox& box = m_layerBoxes[static_cast<size_t>(layer)];
+    c.m_boundsLayer = layer;
+    c.m_boundsIndex = box.colliders.size();
+    box.colliders.push_back(&c);
+    ++box.fixedVersion;
+}
+
+void PhysicsWorld::RemoveFromLayer(Collider2D& c) {
+    if (c.m_boundsLayer < 0) return;
+    LayerBox& box = m_layerBoxes[static_cast<size_t>(c.m_boundsLayer)];
+    if (c.m_boundsIndex < box.colliders.size() && box.colliders[c.m_boundsIndex] == &c) {
+        box.colliders[c.m_boundsIndex] = box.colliders.back();
+        box.colliders[c.m_boundsIndex]->m_boundsIndex = c.m_boundsIndex;
+        box.colliders.pop_back();
+    }
+    ++box.fixedVersion;
+    c.m_boundsLayer = -1;
+}
+
+void PhysicsWorld::RefreshLayer(LayerBox& box) {
+    const bool fixed = box.fixedBuilt != box.fixedVersion;
+    const bool moving = box.movingBuilt != m_geometryVersion;
+    if (!fixed && !moving) return;
+    if (fixed) box.hasFixed = false;
+    if (moving) box.hasMoving = false;
+    for (const Collider2D* c : box.colliders) {
+        if (c->m_ownsBody ? !fixed : !moving) continue;
+        b2AABB& bounds = c->m_ownsBody ? box.fixed : box.moving;
+        bool& has = c->m_ownsBody ? box.hasFixed : box.hasMoving;
+        for (const b2Fixture* f : c->m_fixtures) {
+            // A body out of the simulation has no proxies, and queries cannot meet it.
+            if (!f->GetBody()->IsEnabled()) continue;
+            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                if (has) {
+                    bounds.Combine(f->GetAABB(child));
+                } else {
+                    bounds = f->GetAABB(child);
+                    has = true;
                 }
             }
         }
     }
+    box.fixedBuilt = box.fixedVersion;
+    box.movingBuilt = m_geometryVersion;
+}
+
+bool PhysicsWorld::LayerBounds(uint32_t layerMask, b2AABB* out) {
+    if (m_layerListsVersion != GameObject::layerVersion()) {
+        // Some object changed layer since: queries see layers as they are now.
+        m_layerListsVersion = GameObject::layerVersion();
+        for (Collider2D* c : m_colliders)
+            if (c->m_boundsLayer >= 0 && c->m_boundsLayer != c->gameObject()->layer()) {
+                RemoveFromLayer(*c);
+                AddToLayer(*c, c->gameObject()->layer());
+            }
+    }
     bool any = false;
-    for (uint32_t present = m_boundsLayers & layerMask; present; present &= present - 1) {
-        const b2AABB& box = m_layerBounds[static_cast<size_t>(std::countr_zero(present))];
+    auto add = [&](const b2AABB& box) {
         if (any) {
             out->Combine(box);
         } else {
             *out = box;
             any = true;
         }
+    };
+    for (uint32_t layers = layerMask; layers; layers &= layers - 1) {
+        LayerBox& box = m_layerBoxes[static_cast<size_t>(std::countr_zero(layers))];
+        if (box.colliders.empty()) continue;
+        RefreshLayer(box);
+        if (box.hasFixed) add(box.fixed);
+        if (box.hasMoving) add(box.moving);
     }
     return any;
 }
@@ -578,12 +619,18 @@ void PhysicsWorld::CheckCollider(Collider2D& c) {
             if (Finite(pose.position, pose.rotation)) {
                 c.m_b2body->SetTransform(b2Vec2(pose.position.x, pose.position.y),
                                          pose.rotation * kDegToRad);
+                if (c.m_boundsLayer >= 0)
+                    ++m_layerBoxes[static_cast<size_t>(c.m_boundsLayer)].fixedVersion;
                 WakeOverlapping(c.m_b2body);
             }
         }
     }
     if (go.layer() != c.m_layer) {
         c.m_layer = go.layer();
+        if (c.m_boundsLayer >= 0 && c.m_boundsLayer != c.m_layer) {
+            RemoveFromLayer(c);
+            AddToLayer(c, c.m_layer);
+        }
         for (b2Fixture* f : c.m_fixtures)
             f->Refilter();
         KickNewContacts();

@@ -66,8 +66,7 @@ class PhysicsWorld : public SceneExtension {
 
     // The box around the fixtures of every collider on the mask's layers, as the broad phase
     // holds them now; false when there is none. A query can hit nothing outside it, so rays
-    // and casts are cut to it. Kept until a step, an attachment, a body moved or switched by
-    // code, or a layer change.
+    // and casts are cut to it.
     bool LayerBounds(uint32_t layerMask, b2AABB* out);
     // Bodies placed by code outside the step call this (the boxes above are out of date).
     void GeometryChanged() { ++m_geometryVersion; }
@@ -219,10 +218,22 @@ class PhysicsWorld : public SceneExtension {
     int64_t m_stepCount = 0;
     uint64_t m_matrixVersion = 0;
     uint64_t m_geometryVersion = 1;
-    uint64_t m_boundsVersion = 0;
-    uint64_t m_boundsLayerVersion = 0;
-    uint32_t m_boundsLayers = 0;  // layers with a box in m_layerBounds
-    std::array<b2AABB, 32> m_layerBounds{};
+
+    // Per layer, its attached colliders and the box around their fixtures, in two parts: the
+    // colliders on their own static bodies (moved only by a code teleport, so the box stays
+    // for as long as the level does) and those on rigid bodies (boxed again after any step).
+    struct LayerBox {
+        std::vector<Collider2D*> colliders;
+        b2AABB fixed{}, moving{};
+        bool hasFixed = false, hasMoving = false;
+        uint64_t fixedVersion = 1, fixedBuilt = 0;
+        uint64_t movingBuilt = 0;  // the m_geometryVersion the moving box is for
+    };
+    std::array<LayerBox, 32> m_layerBoxes;
+    uint64_t m_layerListsVersion = 0;  // GameObject::layerVersion() the lists follow
+    void AddToLayer(Collider2D& c, int layer);
+    void RemoveFromLayer(Collider2D& c);
+    void RefreshLayer(LayerBox& box);
     Subscription m_unloadSub;
 };
 
