@@ -1,5 +1,6 @@
 #include "engine/anim/skeleton_animation.h"
 
+#include "engine/anim/skeleton_bounds.h"
 #include "engine/anim/skeleton_drawer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -9,6 +10,14 @@ namespace engine {
 
 void SkeletonAnimation::Update() {
     Advance(Time::deltaTime());
+}
+
+bool SkeletonAnimation::WorldBounds(RectF* out) {
+    const auto& data = m_instance.data();
+    if (!data || !gameObject()) return false;
+    *out = (ObjectToWorld(*gameObject()) * Transform2D::Scale(flipX ? -scale : scale, scale))
+               .ApplyToBox(SkeletonBounds::Of(data));
+    return true;
 }
 
 void SkeletonAnimation::Draw(const RenderContext& context) {

@@ -31,6 +31,8 @@ class SkeletonAnimation : public SkeletonComponent<Renderer> {
 
     void Update() override;
     void Draw(const RenderContext& context) override;
+    // The skeleton's reach (skeleton_bounds.h) where the object puts it: no pose needed.
+    bool WorldBounds(RectF* out) override;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/anim/skeleton_pose.h"
 #include "engine/render/color.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/rect_f.h"
 #include "engine/render/transform2d.h"
 
 namespace engine {
@@ -28,6 +29,9 @@ struct SkeletonDrawDef {
 class SkeletonDrawer {
   public:
     static void Draw(DrawList& list, const SkeletonPose& pose, const SkeletonDrawDef& def);
+    // A box in the bone's space holding whatever Draw paints of `attachment` (its offset and
+    // rotation applied), for any value of the channels it reads; never smaller.
+    static RectF AttachmentBounds(const AttachmentData& attachment);
 };
 
 }  // namespace engine

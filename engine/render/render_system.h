@@ -55,6 +55,7 @@ struct RenderSystemDef {
 struct RenderStats {
     int worldRenderers = 0;
     int screenRenderers = 0;
+    int culled = 0;  // world renderers left out: their box lies outside the view
     int commands = 0;
 };
 

@@ -79,6 +79,48 @@ bool ParseShapeKind(std::string_view name, ShapeKind* out) {
     return false;
 }
 
+RectF ShapePainter::Bounds(const ShapeDef& s) {
+    // Mitred joins reach at most twice a stroke's width beyond its line; curves drawn with
+    // few segments are pushed out by up to a quarter to keep their area.
+    constexpr float kCurve = 1.3f;
+    const float outline = std::max(s.outlineWidth, 0.0f) * 2.0f;
+    auto around = [](Point2 c, float rx, float ry, float pad) {
+        rx = std::fabs(rx) + pad;
+        ry = std::fabs(ry) + pad;
+        return RectF{c.x - rx, c.y - ry, 2.0f * rx, 2.0f * ry};
+    };
+    switch (s.kind) {
+        case ShapeKind::Rect:
+        case ShapeKind::RoundedRect:
+            return around(s.center, s.width * 0.5f, s.height * 0.5f, outline);
+        case ShapeKind::Circle:
+            return around(s.center, s.radius * kCurve, s.radius * kCurve, outline);
+        case ShapeKind::Ellipse:
+            return around(s.center, s.width * 0.5f * kCurve, s.height * 0.5f * kCurve, outline);
+        case ShapeKind::Ring:
+        case ShapeKind::Arc: {
+            const float r = std::max(s.radius, s.innerRadius) * kCurve;
+            return around(s.center, r, r, outline);
+        }
+        case ShapeKind::Polygon:
+        case ShapeKind::Line: {
+            if (s.points.empty()) return RectF{s.center.x, s.center.y, 0.0f, 0.0f};
+            float x0 = s.points[0].x, x1 = x0, y0 = s.points[0].y, y1 = y0;
+            for (const Point2& p : s.points) {
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y);
+                y1 = std::max(y1, p.y);
+            }
+            const float pad = s.kind == ShapeKind::Line
+                                  ? 2.0f * (std::max(s.lineWidth, 0.0f) + outline)
+                                  : outline;
+            return RectF{x0 - pad, y0 - pad, x1 - x0 + 2.0f * pad, y1 - y0 + 2.0f * pad};
+        }
+    }
+    return {};
+}
+
 void ShapePainter::Paint(DrawList& list, const ShapeDef& s, const Transform2D& model) {
     const float scale = (list.view() * model).MaxScale();
     const bool outline = s.outlineWidth > 0.0f && Visible(s.outline);

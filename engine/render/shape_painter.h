@@ -48,6 +48,9 @@ class ShapePainter {
   public:
     // Curves get as many segments as their on-screen size (under list.view() * model) needs.
     static void Paint(DrawList& list, const ShapeDef& shape, const Transform2D& model = {});
+    // A box in the shape's own units holding everything Paint draws of it, outlines, mitred
+    // corners and the slightly pushed-out vertices of curves included; never smaller.
+    static RectF Bounds(const ShapeDef& shape);
 };
 
 }  // namespace engine

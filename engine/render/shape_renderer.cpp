@@ -29,6 +29,12 @@ ShapeDef ShapeRenderer::Describe() {
     return d;
 }
 
+bool ShapeRenderer::WorldBounds(RectF* out) {
+    if (!gameObject()) return false;
+    *out = ObjectToWorld(*gameObject()).ApplyToBox(ShapePainter::Bounds(Describe()));
+    return true;
+}
+
 void ShapeRenderer::Draw(const RenderContext& context) {
     if (!context.list || !gameObject()) return;
     ShapePainter::Paint(*context.list, Describe(), ObjectToWorld(*gameObject()));

@@ -36,6 +36,7 @@ class ShapeRenderer : public Renderer {
     float outlineWidth = 0.0f;
 
     void Draw(const RenderContext& context) override;
+    bool WorldBounds(RectF* out) override;
     // The shape as a painter description (points stay valid until the next call).
     ShapeDef Describe();
 

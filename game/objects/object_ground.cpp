@@ -42,6 +42,19 @@ void ObjectGround::Awake() {
     }
 }
 
+bool ObjectGround::WorldBounds(engine::RectF* out) {
+    engine::RectF local{-m_size.x * 0.5f, -m_size.y * 0.5f, m_size.x, m_size.y};
+    if (m_points.size() >= 3) {
+        local = {m_points[0].x, m_points[0].y, 0.0f, 0.0f};
+        for (auto p : m_points)
+            local = engine::RectF::Union(local, {p.x, p.y, 0.0f, 0.0f});
+        // The grass lines along the top edges, their round ends included.
+        local = local.Inflated(3.0f * m_topThickness);
+    }
+    *out = engine::ObjectToWorld(*gameObject()).ApplyToBox(local);
+    return true;
+}
+
 void ObjectGround::Draw(const engine::RenderContext& context) {
     engine::Transform2D model = engine::ObjectToWorld(*gameObject());
     engine::ShapeDef def;

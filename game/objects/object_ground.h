@@ -25,6 +25,7 @@ class ObjectGround : public engine::Renderer, public engine::LevelShapeReceiver 
     void SetLevelShape(const engine::LevelShape& shape) override;
     void Awake() override;
     void Draw(const engine::RenderContext& context) override;
+    bool WorldBounds(engine::RectF* out) override;
 };
 
 }  // namespace ballrun
