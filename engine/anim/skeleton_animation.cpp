@@ -27,6 +27,7 @@ void SkeletonAnimation::Draw(const RenderContext& context) {
     def.model = ObjectToWorld(*gameObject()) * Transform2D::Scale(flipX ? -scale : scale, scale);
     def.tint = color;
     def.text = context.text;
+    def.caches = &m_paintCaches;
     SkeletonDrawer::Draw(*context.list, *pose, def);
 }
 

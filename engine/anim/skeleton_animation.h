@@ -19,6 +19,7 @@
 // scales the skeleton (a negative x scale mirrors it, as does flipX). Main thread only.
 
 #include "engine/anim/skeleton_component.h"
+#include "engine/render/paint_cache.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -33,6 +34,9 @@ class SkeletonAnimation : public SkeletonComponent<Renderer> {
     void Draw(const RenderContext& context) override;
     // The skeleton's reach (skeleton_bounds.h) where the object puts it: no pose needed.
     bool WorldBounds(RectF* out) override;
+
+  private:
+    std::vector<PaintCache> m_paintCaches;  // one per slot
 };
 
 }  // namespace engine

@@ -197,6 +197,8 @@ void SkeletonDrawer::Draw(DrawList& list, const SkeletonPose& pose, const Skelet
     const auto& slots = pose.Slots();
     const auto& bones = pose.Bones();
     std::vector<Point2> points;
+    if (def.caches && def.caches->size() != slots.size()) def.caches->resize(slots.size());
+    PaintKey key;
     for (std::size_t i = 0; i < slots.size() && i < data.slots.size(); ++i) {
         const AttachmentData* a = pose.GetAttachment(static_cast<int>(i));
         if (!a) continue;
@@ -209,19 +211,36 @@ void SkeletonDrawer::Draw(DrawList& list, const SkeletonPose& pose, const Skelet
         const Transform2D m =
             root * bone *
             Transform2D::Trs({a->offsetX, a->offsetY}, a->rotation * kDegToRad, {1.0f, 1.0f});
-        if (a->kind == "eye") {
-            Eye(list, *a, tint, ch, m);
-        } else if (a->kind == "mouth") {
-            Mouth(list, *a, tint, ch, m);
-        } else if (a->kind == "text") {
+        if (a->kind == "text") {
             Text(list, *a, tint, def.text, m);
-        } else {
-            ShapeDef shape;
-            if (Shape(*a, tint, points, shape))
-                ShapePainter::Paint(list, shape, m);
-            else
-                WarnKind(a->kind);
+            continue;
         }
+        const bool eye = a->kind == "eye", mouth = a->kind == "mouth";
+        auto paint = [&](DrawList& into, const Transform2D& model) {
+            if (eye) {
+                Eye(into, *a, tint, ch, model);
+            } else if (mouth) {
+                Mouth(into, *a, tint, ch, model);
+            } else {
+                ShapeDef shape;
+                if (Shape(*a, tint, points, shape))
+                    ShapePainter::Paint(into, shape, model);
+                else
+                    WarnKind(a->kind);
+            }
+        };
+        if (!def.caches) {
+            paint(list, m);
+            continue;
+        }
+        // What the slot's drawing reads: the attachment (the same object while the pose
+        // keeps its serial), the tint and the channels eyes and mouths follow.
+        key.Clear();
+        key.Add(pose.serial()).Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(a)));
+        key.Add(tint);
+        if (eye) key.Add(ch.eyeOpen).Add(ch.look);
+        if (mouth) key.Add(ch.mouth);
+        (*def.caches)[i].Draw(list, key, m, paint);
     }
 }
 

@@ -37,7 +37,12 @@ bool ShapeRenderer::WorldBounds(RectF* out) {
 
 void ShapeRenderer::Draw(const RenderContext& context) {
     if (!context.list || !gameObject()) return;
-    ShapePainter::Paint(*context.list, Describe(), ObjectToWorld(*gameObject()));
+    const ShapeDef def = Describe();
+    m_key.Clear();
+    ShapePainter::AddToKey(def, m_key);
+    m_cache.Draw(
+        *context.list, m_key, ObjectToWorld(*gameObject()),
+        [&](DrawList& list, const Transform2D& model) { ShapePainter::Paint(list, def, model); });
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 #include "engine/core/vec2.h"
 #include "engine/render/color.h"
+#include "engine/render/paint_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shape_painter.h"
 
@@ -42,6 +43,8 @@ class ShapeRenderer : public Renderer {
 
   private:
     std::vector<Point2> m_points;
+    PaintKey m_key;
+    PaintCache m_cache;
 };
 
 }  // namespace engine

@@ -56,7 +56,17 @@ bool ObjectGround::WorldBounds(engine::RectF* out) {
 }
 
 void ObjectGround::Draw(const engine::RenderContext& context) {
-    engine::Transform2D model = engine::ObjectToWorld(*gameObject());
+    // Painted once (the polygon triangulated once) and drawn again while it stays the same.
+    m_key.Clear();
+    m_key.Add(m_size.x).Add(m_size.y).Add(m_color).Add(m_topColor).Add(m_topThickness);
+    for (auto p : m_points)
+        m_key.Add(p.x).Add(p.y);
+    m_paint.Draw(
+        *context.list, m_key, engine::ObjectToWorld(*gameObject()),
+        [this](engine::DrawList& list, const engine::Transform2D& model) { Paint(list, model); });
+}
+
+void ObjectGround::Paint(engine::DrawList& list, const engine::Transform2D& model) const {
     engine::ShapeDef def;
     if (m_points.size() >= 3) {
         std::vector<engine::Point2> pts;
@@ -67,7 +77,7 @@ void ObjectGround::Draw(const engine::RenderContext& context) {
         def.points = pts;
         def.fill = m_color;
         def.outline = m_color.WithAlpha(1.0f);
-        engine::ShapePainter::Paint(*context.list, def, model);
+        engine::ShapePainter::Paint(list, def, model);
         // Grass along every edge that faces up.
         std::vector<engine::Point2> edge(2);
         engine::ShapeDef grass;
@@ -83,7 +93,7 @@ void ObjectGround::Draw(const engine::RenderContext& context) {
                 edge[0] = {a.x, a.y - m_topThickness * 0.4f};
                 edge[1] = {b.x, b.y - m_topThickness * 0.4f};
                 grass.points = edge;
-                engine::ShapePainter::Paint(*context.list, grass, model);
+                engine::ShapePainter::Paint(list, grass, model);
             }
         }
         return;
@@ -93,7 +103,7 @@ void ObjectGround::Draw(const engine::RenderContext& context) {
     def.height = m_size.y;
     def.cornerRadius = std::min(0.15f, std::min(m_size.x, m_size.y) * 0.25f);
     def.fill = m_color;
-    engine::ShapePainter::Paint(*context.list, def, model);
+    engine::ShapePainter::Paint(list, def, model);
     engine::ShapeDef top;
     top.kind = engine::ShapeKind::RoundedRect;
     float t = std::min(m_topThickness, m_size.y * 0.5f);
@@ -102,7 +112,7 @@ void ObjectGround::Draw(const engine::RenderContext& context) {
     top.height = t;
     top.cornerRadius = t * 0.5f;
     top.fill = m_topColor;
-    engine::ShapePainter::Paint(*context.list, top, model);
+    engine::ShapePainter::Paint(list, top, model);
 }
 
 }  // namespace ballrun

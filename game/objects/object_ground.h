@@ -8,6 +8,7 @@
 #include "engine/core/vec2.h"
 #include "engine/physics/physics_material2d.h"
 #include "engine/render/color.h"
+#include "engine/render/paint_cache.h"
 #include "engine/render/renderer.h"
 
 namespace ballrun {
@@ -26,6 +27,12 @@ class ObjectGround : public engine::Renderer, public engine::LevelShapeReceiver 
     void Awake() override;
     void Draw(const engine::RenderContext& context) override;
     bool WorldBounds(engine::RectF* out) override;
+
+  private:
+    void Paint(engine::DrawList& list, const engine::Transform2D& model) const;
+
+    engine::PaintKey m_key;
+    engine::PaintCache m_paint;
 };
 
 }  // namespace ballrun
