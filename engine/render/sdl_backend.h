@@ -1,6 +1,7 @@
 #pragma once
 
-// Draws DrawLists into an SDL2 window through SDL_Renderer (SDL_RenderGeometry).
+// Draws DrawLists into an SDL2 window through SDL_Renderer (SDL_RenderGeometryRaw, straight
+// from the list's own vertex and index arrays; see sdl_batch_plan.h).
 //
 // The game is laid out in a fixed design resolution (the size passed to BeginFrame). The
 // window may be any size: the design viewport is scaled uniformly to fit and centred, with
@@ -102,7 +103,7 @@ class SdlBackend final : public RenderBackend {
     float pixels_per_point_y_ = 1.0f;
     int window_w_ = 1;
     int window_h_ = 1;
-    struct Buffers;  // SDL_Vertex and index scratch space, kept between frames.
+    struct Buffers;  // the batch plan, kept between frames
     std::unique_ptr<Buffers> buffers_;
 };
 
