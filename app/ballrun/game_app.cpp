@@ -1,4 +1,5 @@
 #include "app/ballrun/game_app.h"
+#include "app/ballrun/frame_pacer.h"
 #include "app/ballrun/game_systems.h"
 
 #include "app/ballrun/simulated_ad_screen.h"
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "engine/anim/tween_manager.h"
 #include "engine/audio/audio_system.h"
@@ -132,6 +132,7 @@ void GameApp::AddSystems() {
     systems.headless = m_options.headless;
     systems.windowWidth = m_options.width;
     systems.windowHeight = m_options.height;
+    systems.msaa = m_options.msaa;
     engine::InputSystem* inputSystem = AddGameSystems(*m_engine, systems);
     std::string error;
     if (!m_options.record.empty() && !inputSystem->StartRecording(m_options.record, &error))
@@ -193,27 +194,21 @@ void GameApp::CaptureLevel() {
 int GameApp::Run() {
     if (!Boot()) return 2;
     const double frame = 1.0 / 60.0;
-    auto last = std::chrono::steady_clock::now();
+    // A window shows 60 frames a second on a fixed schedule.
+    FramePacer pacer(std::chrono::duration_cast<FramePacer::Clock::duration>(
+        std::chrono::duration<double>(frame)));
     while (!m_engine->quitRequested()) {
         if (m_options.frames >= 0 && m_framesRun >= m_options.frames) break;
         double dt = frame;
         // A replay needs the frames it was recorded with: fixed 1/60 s, paced in a window.
         const bool fixedFrames = m_options.headless || !m_options.replay.empty();
-        if (!m_options.headless && fixedFrames) {
-            auto next = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                   std::chrono::duration<double>(frame));
-            std::this_thread::sleep_until(next);
-            last = std::chrono::steady_clock::now();
-        }
+        const double elapsed = m_options.headless ? frame : pacer.Wait();
         if (fixedFrames) {
             // A frame is exactly 1/60 s of game time whatever the wall clock does; work on
             // other threads (payload decryption) is waited for, so a run is repeatable.
             engine::MainThreadQueue::WaitForWork();
         } else {
-            auto now = std::chrono::steady_clock::now();
-            dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
-            last = now;
-            if (dt <= 0.0) dt = frame;
+            dt = elapsed > 0.0 ? std::min(0.1, elapsed) : frame;
         }
         m_engine->RunFrame(dt);
         ++m_framesRun;

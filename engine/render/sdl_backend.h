@@ -43,8 +43,10 @@ struct SdlBackendDef {
     bool resizable = true;
     bool vsync = true;
     bool high_dpi = true;  // Render at the display's pixel density.
-    int msaa_samples = 4;  // Requested from OpenGL-based renderers; 0 turns it off.
-    bool hidden = false;   // For screenshot tools.
+    // Samples per pixel asked of OpenGL-based renderers; 0 turns multisampling off. Two by
+    // default: a low-end phone's GPU pays four in fill rate at full resolution.
+    int msaa_samples = 2;
+    bool hidden = false;  // For screenshot tools.
 };
 
 class SdlBackend final : public RenderBackend {
