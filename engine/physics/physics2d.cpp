@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
@@ -118,25 +119,40 @@ b2AABB PointBox(b2Vec2 p) {
     return box;
 }
 
-// One ray against the fixtures of a world: every accepted hit, or only the nearest. It walks
-// Box2D's broad phase itself because b2World::RayCast runs the narrow phase of every fixture
-// under the ray before its callback may turn a fixture down: here the mask comes first.
+// One ray against the fixtures of a world: every accepted hit, or only the nearest, and the
+// fixtures its origin lies in. It walks Box2D's broad phase itself because b2World::RayCast
+// runs the narrow phase of every fixture under the ray before its callback may turn a
+// fixture down: here the mask comes first. Every proxy holding the origin lies under the ray
+// too, so the same walk finds those, in the order a query of the origin's box would.
 class RayQuery {
   public:
-    RayQuery(const b2BroadPhase& broadPhase, uint32_t mask, bool all, float limit)
-        : m_broadPhase(broadPhase), m_mask(mask), m_all(all), m_limit(limit) {}
+    RayQuery(const b2BroadPhase& broadPhase, uint32_t mask, bool all, bool findInside, float limit)
+        : m_broadPhase(broadPhase),
+          m_mask(mask),
+          m_all(all),
+          m_findInside(findInside),
+          m_limit(limit) {}
     // Box2D's tree calls this for every proxy under the ray (the return value clips the ray,
     // as for b2RayCastCallback).
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
         auto* proxy = static_cast<b2FixtureProxy*>(m_broadPhase.GetUserData(proxyId));
         b2Fixture* f = proxy->fixture;
         if (!Accept(f, m_mask)) return input.maxFraction;
+        if (m_findInside && std::find(inside.begin(), inside.end(), f) == inside.end() &&
+            f->TestPoint(input.p1))
+            inside.push_back(f);
+        if (m_rayDone) return input.maxFraction;
         b2RayCastOutput out;
         if (!f->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
         const float fraction = out.fraction;
         const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
         hits.push_back({ColliderOf(f), point, out.normal, fraction});
-        return m_all ? m_limit : fraction;
+        if (m_all) return m_limit;
+        if (fraction > 0.0f) return fraction;
+        // Nothing is nearer than a hit at the origin: the ray is done, but the walk goes on
+        // (along no length) while it may still meet fixtures holding the origin.
+        m_rayDone = true;
+        return m_findInside ? std::numeric_limits<float>::min() : 0.0f;
     }
     struct Hit {
         Collider2D* collider;
@@ -144,11 +160,14 @@ class RayQuery {
         float fraction;
     };
     std::vector<Hit> hits;
+    std::vector<b2Fixture*> inside;
 
   private:
     const b2BroadPhase& m_broadPhase;
     uint32_t m_mask;
     bool m_all;
+    bool m_findInside;
+    bool m_rayDone = false;
     float m_limit;
 };
 
@@ -213,18 +232,21 @@ std::vector<RaycastHit2D> RayCastIn(const std::vector<PhysicsWorld*>& worlds, Ve
         return out;
     distance = ClampDistance(distance);
     b2Vec2 p1(origin.x, origin.y);
+    const bool findInside = S().startInColliders;
+    auto inside = [&](b2Fixture* f) {
+        RaycastHit2D h;
+        h.collider = ColliderOf(f);
+        h.point = h.centroid = origin;
+        h.normal = -dir;
+        out.push_back(h);
+    };
     for (PhysicsWorld* w : worlds) {
-        if (S().startInColliders) {
-            for (b2Fixture* f : Candidates(*w, PointBox(p1), mask))
-                if (f->TestPoint(p1)) {
-                    RaycastHit2D h;
-                    h.collider = ColliderOf(f);
-                    h.point = h.centroid = origin;
-                    h.normal = -dir;
-                    out.push_back(h);
-                }
+        if (distance <= 0.0f) {
+            if (findInside)
+                for (b2Fixture* f : Candidates(*w, PointBox(p1), mask))
+                    if (f->TestPoint(p1)) inside(f);
+            continue;
         }
-        if (distance <= 0.0f) continue;
         b2Vec2 p2 = p1 + distance * b2Vec2(dir.x, dir.y);
         // Hits keep their fraction of the whole ray; the walk only stops where nothing on
         // the mask's layers can be any more.
@@ -235,8 +257,11 @@ std::vector<RaycastHit2D> RayCastIn(const std::vector<PhysicsWorld*>& worlds, Ve
         if (!w->LayerBounds(mask, &layers) || !RayReach(p1, p2, layers, &input.maxFraction))
             continue;
         const b2BroadPhase& broadPhase = w->box2d().GetContactManager().m_broadPhase;
-        RayQuery q(broadPhase, mask, all, input.maxFraction);
+        RayQuery q(broadPhase, mask, all, findInside, input.maxFraction);
         broadPhase.RayCast(&q, input);
+        // Hits at the start first, as they are nearest.
+        for (b2Fixture* f : q.inside)
+            inside(f);
         for (const auto& hit : q.hits) {
             RaycastHit2D h;
             h.collider = hit.collider;
