@@ -178,6 +178,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody2D& rb) {
     rb.m_world = this;
     m_bodies.push_back(&rb);
     m_bodyOrderDirty = true;
+    ++m_bodySetVersion;
     if (!m_bodyByObject.emplace(&go, &rb).second)
         Log::Warn("'", go.name(), "' has two Rigidbody2D; colliders attach to the first");
 
@@ -225,6 +226,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody2D& rb) {
 void PhysicsWorld::RemoveRigidbody(Rigidbody2D& rb) {
     if (rb.m_world != this) return;
     Busy busy(*this);
+    ++m_bodySetVersion;
     rb.CaptureState();
     DetachAllFrom(rb, true);
     auto it = m_bodyByObject.find(rb.gameObject());
@@ -476,6 +478,8 @@ void PhysicsWorld::Attach(Collider2D& c) {
     }
     ++m_geometryVersion;
     AddToLayer(c, go.layer());
+    c.m_placements.Take(go);
+    c.m_bodiesSeen = m_bodySetVersion;
     if (!c.m_fixtures.empty()) WakeOverlapping(body);
 }
 
@@ -596,23 +600,47 @@ bool PhysicsWorld::LayerBounds(uint32_t layerMask, b2AABB* out) {
 
 void PhysicsWorld::CheckCollider(Collider2D& c) {
     GameObject& go = *c.gameObject();
+    // Nothing on the object's chain moved and no body came or went since the last look: its
+    // shape is still right where it is.
+    if (c.m_bodiesSeen != m_bodySetVersion || !c.m_placements.Same(go)) {
+        if (!CheckPlacement(c)) {
+            c.m_placements.Clear();
+            return;
+        }
+        c.m_placements.Take(go);
+        c.m_bodiesSeen = m_bodySetVersion;
+    }
+    if (go.layer() != c.m_layer) {
+        c.m_layer = go.layer();
+        if (c.m_boundsLayer >= 0 && c.m_boundsLayer != c.m_layer) {
+            RemoveFromLayer(c);
+            AddToLayer(c, c.m_layer);
+        }
+        for (b2Fixture* f : c.m_fixtures)
+            f->Refilter();
+        KickNewContacts();
+    }
+}
+
+bool PhysicsWorld::CheckPlacement(Collider2D& c) {
+    GameObject& go = *c.gameObject();
     Rigidbody2D* rb = FindBodyFor(go);
     if (rb != c.m_body || (!rb && !c.m_ownsBody)) {
         MarkDirty(c);
-        return;
+        return false;
     }
     if (rb) {
         WorldPose rel = rb->gameObject() == &go ? WorldPose{{}, 0.0f, WorldPose::Of(go).scale}
                                                 : WorldPose::Relative(go, *rb->gameObject());
         if (!(rel == c.m_frame)) {
             MarkDirty(c);
-            return;
+            return false;
         }
     } else {
         WorldPose pose = WorldPose::Of(go);
         if (!WorldPose::Same(pose.scale, c.m_frame.scale)) {
             MarkDirty(c);
-            return;
+            return false;
         }
         if (!pose.SamePlacement(c.m_syncedPose)) {
             c.m_syncedPose = pose;
@@ -625,16 +653,7 @@ void PhysicsWorld::CheckCollider(Collider2D& c) {
             }
         }
     }
-    if (go.layer() != c.m_layer) {
-        c.m_layer = go.layer();
-        if (c.m_boundsLayer >= 0 && c.m_boundsLayer != c.m_layer) {
-            RemoveFromLayer(c);
-            AddToLayer(c, c.m_layer);
-        }
-        for (b2Fixture* f : c.m_fixtures)
-            f->Refilter();
-        KickNewContacts();
-    }
+    return true;
 }
 
 void PhysicsWorld::MigrateIfMoved() {

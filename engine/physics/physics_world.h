@@ -166,6 +166,8 @@ class PhysicsWorld : public SceneExtension {
     void Attach(Collider2D& c);
     void Detach(Collider2D& c, bool limbo);
     void CheckCollider(Collider2D& c);
+    // The slow half of CheckCollider: body and pose; false when the collider must be rebuilt.
+    bool CheckPlacement(Collider2D& c);
     void KickNewContacts();
     void DetachAllFrom(Rigidbody2D& body, bool limbo);
     void MigrateIfMoved();
@@ -218,6 +220,7 @@ class PhysicsWorld : public SceneExtension {
     int64_t m_stepCount = 0;
     uint64_t m_matrixVersion = 0;
     uint64_t m_geometryVersion = 1;
+    uint64_t m_bodySetVersion = 1;  // bumped when a rigid body joins or leaves
 
     // Per layer, its attached colliders and the box around their fixtures, in two parts: the
     // colliders on their own static bodies (moved only by a code teleport, so the box stays
