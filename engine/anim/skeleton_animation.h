@@ -11,8 +11,10 @@
 // fields were changed.
 //
 // Per frame: Update advances the state by Time::deltaTime() × timeScale (game time: a time
-// scale of 0 freezes it) and applies it (SkeletonInstance::Advance); adjust the pose in
-// LateUpdate; Draw paints it in the render phase. Notifications: instance().onStart /
+// scale of 0 freezes it; SkeletonInstance::Advance), and the pose follows when it is first
+// used (skeleton(), Draw), so a skeleton off screen poses nothing; adjust the pose in
+// LateUpdate; Draw paints it in the render phase, each slot's drawing kept while its look
+// stays the same. WorldBounds is the skeleton's reach (skeleton_bounds.h). Notifications: instance().onStart /
 // onEvent / onComplete / onEnd (multicast; do not assign the state's own listeners).
 //
 // Units: `scale` world units per skeleton unit; the object's transform then places, turns and
