@@ -15,8 +15,12 @@ void SkeletonAnimation::Update() {
 bool SkeletonAnimation::WorldBounds(RectF* out) {
     const auto& data = m_instance.data();
     if (!data || !gameObject()) return false;
+    if (m_reachOf != data) {
+        m_reachOf = data;
+        m_reach = SkeletonBounds::Of(data);
+    }
     *out = (ObjectToWorld(*gameObject()) * Transform2D::Scale(flipX ? -scale : scale, scale))
-               .ApplyToBox(SkeletonBounds::Of(data));
+               .ApplyToBox(m_reach);
     return true;
 }
 

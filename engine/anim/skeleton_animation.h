@@ -39,6 +39,8 @@ class SkeletonAnimation : public SkeletonComponent<Renderer> {
 
   private:
     std::vector<PaintCache> m_paintCaches;  // one per slot
+    std::shared_ptr<const SkeletonData> m_reachOf;  // the data m_reach is for
+    RectF m_reach;
 };
 
 }  // namespace engine
