@@ -9,8 +9,8 @@ namespace {
 constexpr int kMaxLagPeriods = 2;
 }  // namespace
 
-FramePacer::FramePacer(Clock::duration period, Now now, SleepUntil sleepUntil)
-    : m_period(period), m_now(std::move(now)), m_sleepUntil(std::move(sleepUntil)) {}
+FramePacer::FramePacer(Now now, SleepUntil sleepUntil)
+    : m_now(std::move(now)), m_sleepUntil(std::move(sleepUntil)) {}
 
 FramePacer::Now FramePacer::DefaultNow() {
     return [] { return Clock::now(); };
@@ -20,21 +20,28 @@ FramePacer::SleepUntil FramePacer::DefaultSleep() {
     return [](Clock::time_point t) { std::this_thread::sleep_until(t); };
 }
 
-double FramePacer::Wait() {
+double FramePacer::Wait(Clock::duration period) {
     Clock::time_point now = m_now();
     if (!m_started) {
         m_started = true;
-        m_next = now + m_period;
+        m_period = period;
+        m_next = now + period;
         m_last = now;
-        return std::chrono::duration<double>(m_period).count();
+        return std::chrono::duration<double>(period).count();
     }
-    if (now < m_next) {
-        m_sleepUntil(m_next);
-        now = m_now();
-    } else if (now - m_next > kMaxLagPeriods * m_period) {
+    if (period != m_period) {
+        m_period = period;
         m_next = now;
     }
-    m_next += m_period;
+    if (period > Clock::duration::zero()) {
+        if (now < m_next) {
+            m_sleepUntil(m_next);
+            now = m_now();
+        } else if (now - m_next > kMaxLagPeriods * period) {
+            m_next = now;
+        }
+        m_next += period;
+    }
     const double elapsed = std::chrono::duration<double>(now - m_last).count();
     m_last = now;
     return elapsed;

@@ -3,7 +3,10 @@
 #include "app/ballrun/game_systems.h"
 
 #include "app/ballrun/simulated_ad_screen.h"
+#include "app/ballrun/summary_ads.h"
+#include "app/ballrun/summary_home.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +32,7 @@
 #include "engine/platform/services.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
+#include "game/core/game_asset_manager.h"
 #include "game/core/game_constant.h"
 #include "game/core/main_controller.h"
 #include "game/core/main_model.h"
@@ -56,8 +60,9 @@ std::string DefaultDataDir() {
 
 struct GameApp::LevelWatch {
     std::string sceneName;  // the level scene, once one was opened
-    bool closed = false;
+    bool closed = false;    // the last level scene opened has closed
     int64_t leaked = -1;
+    int64_t serviceHandlers = 0;
     bool captured = false;
     nlohmann::json snapshot;
     int64_t reachedAt = -1;  // frame the --until moment came
@@ -88,12 +93,15 @@ void GameApp::InstallServices(const std::string& dataDir) {
 bool GameApp::Boot() {
     engine::Random::InitState(m_options.seed);
     const std::string dataDir = m_options.dataDir.empty() ? DefaultDataDir() : m_options.dataDir;
-    engine::Settings::Open(dataDir);
+    const bool testPlay = !m_options.level.empty() || !m_options.levelFile.empty();
+    // Test play reads the player's data and keeps whatever it changes in memory.
+    engine::Settings::Open(dataDir, testPlay ? engine::SettingsStore::Access::ReadOnly
+                                             : engine::SettingsStore::Access::ReadWrite);
     InstallServices(dataDir);
     engine::Resources::SetRoot(m_options.resourcesDir.empty() ? BALLRUN_RESOURCES_DIR
                                                               : m_options.resourcesDir);
     RegisterGameComponents();
-    if (!m_options.level.empty() || !m_options.levelFile.empty())
+    if (testPlay)
         LevelManager::s_testLevel = LevelManager::TestLevel{m_options.level, m_options.levelFile};
     if (!m_options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "No display found: running headless.\n");
@@ -105,18 +113,28 @@ bool GameApp::Boot() {
     m_level = std::make_unique<LevelWatch>();
     m_level->subs += engine::SceneManager::sceneLoaded.Subscribe([this](const std::string& name) {
         if (auto* scene = engine::SceneManager::activeScene();
-            scene && scene->FindObjectOfType<LevelManager>(true))
+            scene && scene->FindObjectOfType<LevelManager>(true)) {
+            // A restart or a revive without a save point opens the level scene again.
             m_level->sceneName = name;
+            m_level->closed = false;
+            if (auto* input = m_engine->GetSystem<engine::InputSystem>())
+                input->RecordSceneStart(name);
+        }
     });
     m_level->subs += engine::SceneManager::sceneUnloaded.Subscribe([this](const std::string& name) {
-        if (name != m_level->sceneName || m_level->closed) return;
-        m_level->closed = true;
         // The hubs and the events level objects share among themselves.
-        m_level->leaked = static_cast<int64_t>(GameController::SubscriberCount() +
-                                               MainController::SubscriberCount() +
-                                               ObjectHome::areaEvent.SubscriberCount() +
-                                               ObjectSprings::m_triggerEvent.SubscriberCount() +
-                                               InputController::jumpAction.SubscriberCount());
+        const auto handlers = static_cast<int64_t>(GameController::SubscriberCount() +
+                                                   MainController::SubscriberCount() +
+                                                   ObjectHome::areaEvent.SubscriberCount() +
+                                                   ObjectSprings::m_triggerEvent.SubscriberCount() +
+                                                   InputController::jumpAction.SubscriberCount());
+        if (name != m_level->sceneName || m_level->closed) {
+            // What the services that outlive every scene hold, before the next scene is built.
+            m_level->serviceHandlers = handlers;
+            return;
+        }
+        m_level->closed = true;
+        m_level->leaked = std::max(m_level->leaked, handlers - m_level->serviceHandlers);
     });
     engine::SceneManager::AddLoader(std::make_shared<engine::ContentSceneLoader>());
     if (!engine::SceneManager::LoadSceneNow(m_options.scene)) {
@@ -181,7 +199,9 @@ void GameApp::CaptureLevel() {
             ball = {b->position().x, b->position().y};
     level["ballPosition"] = ball;
     level["deaths"] = LevelStats::deaths;
+    level["fails"] = LevelStats::fails;
     level["stars"] = LevelStats::stars;
+    level["panels"] = LevelStats::panels;
     int homes = 0;
     if (auto* scene = engine::SceneManager::activeScene())
         homes = static_cast<int>(scene->FindObjectsOfType<ObjectHome>(true).size());
@@ -194,15 +214,21 @@ void GameApp::CaptureLevel() {
 int GameApp::Run() {
     if (!Boot()) return 2;
     const double frame = 1.0 / 60.0;
-    // A window shows 60 frames a second on a fixed schedule.
-    FramePacer pacer(std::chrono::duration_cast<FramePacer::Clock::duration>(
-        std::chrono::duration<double>(frame)));
+    FramePacer pacer;  // a window's frames on a fixed schedule
     while (!m_engine->quitRequested()) {
         if (m_options.frames >= 0 && m_framesRun >= m_options.frames) break;
         double dt = frame;
         // A replay needs the frames it was recorded with: fixed 1/60 s, paced in a window.
         const bool fixedFrames = m_options.headless || !m_options.replay.empty();
-        const double elapsed = m_options.headless ? frame : pacer.Wait();
+        double elapsed = frame;
+        if (!m_options.headless) {
+            // A replay keeps the 60 frames a second it was recorded at; live play keeps the
+            // rate the game asked for, or the display's when it asked for none.
+            const int targetRate = engine::platform::Services::Get().platform->targetFrameRate();
+            const double pace = fixedFrames ? frame : targetRate > 0 ? 1.0 / targetRate : 0.0;
+            elapsed = pacer.Wait(std::chrono::duration_cast<FramePacer::Clock::duration>(
+                std::chrono::duration<double>(pace)));
+        }
         if (fixedFrames) {
             // A frame is exactly 1/60 s of game time whatever the wall clock does; work on
             // other threads (payload decryption) is waited for, so a run is repeatable.
@@ -212,6 +238,13 @@ int GameApp::Run() {
         }
         m_engine->RunFrame(dt);
         ++m_framesRun;
+        // Headless, content that can never load ends the run: nobody is there to read the
+        // message on the loading screen.
+        if (m_options.headless && GameAssetManager::api &&
+            !GameAssetManager::api->loadError().empty()) {
+            m_contentFailed = true;
+            break;
+        }
         if (!m_level->sceneName.empty() && m_level->reachedAt < 0 && UntilReached()) {
             CaptureLevel();
             m_level->reachedAt = m_framesRun;
@@ -229,6 +262,7 @@ int GameApp::Run() {
     SoundManager::OnApplicationQuit();  // saves the player data
     bool levelFailedToLoad =
         !LevelManager::s_loadError.empty() && LevelManager::s_testLevel.has_value();
+    if (m_contentFailed) return 4;
     return levelFailedToLoad ? 3 : 0;
 }
 
@@ -244,7 +278,12 @@ void GameApp::WriteSummary() {
         {"nextBossName", MainModel::nextBossName}, {"spinQuatity", MainModel::spinQuatity},
         {"keyQuantity", MainModel::keyQuantity},   {"subscription", MainModel::subscription},
         {"removeAds", MainModel::removeAds}};
-    s["storedMapLevel"] = engine::Settings::GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
+    // What the file holds, which test play's in-memory data never reaches.
+    s["storedMapLevel"] = engine::SettingsStore(engine::Settings::Store().file(),
+                                                engine::SettingsStore::Access::ReadOnly)
+                              .GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
+    s["ads"] = AdsSummary();
+    AddHomeSummary(s, *m_services, m_engine->GetSystem<engine::ui::EventSystem>());
     if (m_level && m_level->captured) {
         nlohmann::json level = m_level->snapshot;
         level["leakedSubscribers"] =

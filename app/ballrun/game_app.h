@@ -32,6 +32,7 @@ class GameApp {
     std::unique_ptr<engine::Engine> m_engine;
     int64_t m_framesRun = 0;
     bool m_screenshotTaken = false;
+    bool m_contentFailed = false;
     struct LevelWatch;
     std::unique_ptr<LevelWatch> m_level;
 };

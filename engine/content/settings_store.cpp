@@ -180,12 +180,13 @@ std::optional<std::string> ParseValue(const nlohmann::json& entry,
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+SettingsStore::SettingsStore(std::filesystem::path file, Access access)
+    : file_(std::move(file)), readOnly_(access == Access::ReadOnly) {
     if (!file_.empty()) Load();
 }
 
 void SettingsStore::Load() {
-    RemoveStaleTempFiles();
+    if (!readOnly_) RemoveStaleTempFiles();
 
     std::error_code ec;
     const auto status = std::filesystem::status(file_, ec);
@@ -260,6 +261,11 @@ void SettingsStore::RemoveStaleTempFiles() const {
 }
 
 bool SettingsStore::MoveDamagedAside(std::string_view reason) {
+    if (readOnly_) {
+        SettingsLog("settings file " + Quoted(file_) + " is damaged (" + std::string(reason) +
+                    "); left it in place (read-only) and started from defaults");
+        return false;
+    }
     const std::string base = file_.string() + std::string(kDamagedInfix) + TimeStamp();
     int err = 0;
     for (int attempt = 1; attempt <= 1000; ++attempt) {
@@ -376,7 +382,7 @@ std::string SettingsStore::Serialize() const {
 }
 
 bool SettingsStore::Flush() {
-    if (file_.empty()) {
+    if (file_.empty() || readOnly_) {
         dirty_ = false;
         return true;
     }

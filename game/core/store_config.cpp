@@ -1,5 +1,8 @@
 #include "game/core/store_config.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -10,11 +13,26 @@ namespace {
 
 using nlohmann::json;
 
+// A whole number, however long, is clamped into 32 bits: a hand-edited price of 30 digits
+// still means "more than anyone has", never a negative one. A fraction reads as 0.
 int Int(const json& o, const char* key) {
-    if (!o.contains(key) || !o[key].is_number_integer()) return 0;
-    auto v = o[key].get<int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return 0;
-    return static_cast<int>(v);
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const auto it = o.find(key);
+    if (it == o.end()) return 0;
+    if (it->is_number_unsigned()) {
+        const auto v = it->get<uint64_t>();
+        return v > static_cast<uint64_t>(kMax) ? kMax : static_cast<int>(v);
+    }
+    if (it->is_number_integer())
+        return static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), kMin, kMax));
+    if (it->is_number_float()) {
+        // Integers past 64 bits arrive as floating-point numbers.
+        const double v = it->get<double>();
+        if (std::trunc(v) != v) return 0;
+        return static_cast<int>(std::clamp<double>(v, kMin, kMax));
+    }
+    return 0;
 }
 
 std::string Text(const json& o, const char* key) {

@@ -1,12 +1,17 @@
 #include "game/level/level_manager.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/content/component_registry.h"
+#include "engine/content/settings.h"
 #include "engine/content/tiled_level_builder.h"
 #include "engine/core/file_io.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game/core/game_asset_manager.h"
 #include "game/core/main_model.h"
+#include "game/core/saturating.h"
 #include "game/level/game_controller.h"
 #include "game/services/tracking_manager.h"
 
@@ -20,6 +25,8 @@ void LevelManager::Reflect(engine::ComponentType<LevelManager>& t) {
 
 void LevelManager::Awake() {
     if (s_testLevel) m_loadFromCache = false;
+    // Whatever test play changes lives in memory only: nothing of this run reaches the disk.
+    if (!m_loadFromCache) engine::Settings::MakeReadOnly();
     m_subs += GameController::loadMapEvent.Subscribe([this] { OnLoad(); });
     m_subs += GameController::finishEvent.Subscribe([this](engine::Vec2 p) { OnFinish(p); });
 }
@@ -40,7 +47,25 @@ bool LevelManager::PlaceContent(const std::string& text, const std::string& sour
     return true;
 }
 
+// The tested level becomes the map level of the in-memory data, so that the level sign, the
+// result and every report name the level played.
+void LevelManager::StartTestPlay() {
+    if (s_testLevel && !s_testLevel->file.empty()) {
+        s_levelLabel = std::filesystem::path(s_testLevel->file).filename().string();
+    } else if (s_testLevel) {
+        auto it =
+            std::find(m_levelsSortDefault.begin(), m_levelsSortDefault.end(), s_testLevel->name);
+        if (it != m_levelsSortDefault.end())
+            m_levelStart = static_cast<int>(it - m_levelsSortDefault.begin());
+        else
+            s_levelLabel = s_testLevel->name;
+    }
+    MainModel::SaveMapLevel(SaturatingSub(m_levelStart, 1));
+}
+
 void LevelManager::StartLevel() {
+    s_levelLabel.clear();
+    if (!m_loadFromCache) StartTestPlay();
     MainModel::FindNextBossLevel(m_levelsSortDefault);
     int m = 0;
     if (m_loadFromCache) {
@@ -100,9 +125,8 @@ void LevelManager::StartLevel() {
 }
 
 void LevelManager::OnFinish(engine::Vec2) {
-    if (!m_loadFromCache) return;
-    MainModel::SaveMapLevel(m_levelStart);
-    MainModel::FindNextBossLevel(m_levelsSortDefault);
+    MainModel::SaveMapLevel(m_levelStart);  // in test play into the in-memory data
+    if (m_loadFromCache) MainModel::FindNextBossLevel(m_levelsSortDefault);
 }
 
 }  // namespace ballrun

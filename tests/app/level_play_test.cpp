@@ -85,12 +85,20 @@ TEST(LevelReplays, TheDefaultOrderListsEveryShippedLevelOnce) {
     EXPECT_EQ(sorted, ShippedLevels());
 }
 
-TEST(LevelPlay, WithoutPressesTheBallFallsIntoThePitAndWaitsForARevive) {
-    auto s = Play("--level 0 --frames 900");
+// No dead end: with no heart the revive panel counts down, the level fails with an
+// interstitial and the home scene opens.
+TEST(LevelPlay, WithoutPressesTheBallFallsIntoThePitAndTheReviveCountdownFailsTheLevel) {
+    auto s = Play("--level 0 --until fail --frames 3000");
     ASSERT_TRUE(s.contains("level"));
     EXPECT_EQ(s["level"]["deaths"], 1);
     EXPECT_LE(s["level"]["health"].get<int>(), 0);
     EXPECT_FALSE(s["level"]["levelResult"]["isComplete"].get<bool>());
+    EXPECT_EQ(s["level"]["panels"], nlohmann::json::array({"PanelRivive"}));
+    EXPECT_LT(s["frames"].get<int>(), 3000) << "the run ends when the level fails";
+    EXPECT_EQ(s["scenes"].back(), "Home");
+    EXPECT_EQ(s["ads"]["interstitials"], 1);
+    EXPECT_EQ(s["ads"]["requests"], nlohmann::json::array());
+    EXPECT_EQ(s["level"]["leakedSubscribers"], 0);
 }
 
 TEST(LevelPlay, ALevelThatCannotBeLoadedNamesTheFileAndObjectAndFails) {
