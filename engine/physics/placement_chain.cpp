@@ -5,15 +5,23 @@
 namespace engine {
 
 void PlacementChain::Take(const GameObject& object) {
-    m_links.clear();
-    for (const GameObject* o = &object; o; o = o->parent())
-        m_links.push_back({o, o->localPosition(), o->localRotation(), o->localScale()});
+    m_count = 0;
+    m_far.clear();
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        const Link link{o, o->localPosition(), o->localRotation(), o->localScale()};
+        if (m_count < kInPlace)
+            m_near[m_count] = link;
+        else
+            m_far.push_back(link);
+        ++m_count;
+    }
 }
 
 bool PlacementChain::Same(const GameObject& object) const {
-    if (m_links.empty()) return false;
+    if (m_count == 0) return false;
     const GameObject* o = &object;
-    for (const Link& link : m_links) {
+    for (std::size_t i = 0; i < m_count; ++i) {
+        const Link& link = At(i);
         if (o != link.object || !WorldPose::Same(o->localPosition(), link.position) ||
             !WorldPose::Same(o->localRotation(), link.rotation) ||
             !WorldPose::Same(o->localScale(), link.scale))
