@@ -13,6 +13,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/shape_rules.h"
 
 namespace engine {
 namespace {
@@ -241,13 +242,15 @@ std::vector<RaycastHit2D> RayCastIn(const std::vector<PhysicsWorld*>& worlds, Ve
         out.push_back(h);
     };
     for (PhysicsWorld* w : worlds) {
-        if (distance <= 0.0f) {
+        b2Vec2 p2 = p1 + distance * b2Vec2(dir.x, dir.y);
+        // Far from the origin a short ray rounds to no length, which Box2D asserts on: then
+        // only the fixtures holding the origin count.
+        if (distance <= 0.0f || !ShapeRules::RayAccepted({p1.x, p1.y}, {p2.x, p2.y})) {
             if (findInside)
                 for (b2Fixture* f : Candidates(*w, PointBox(p1), mask))
                     if (f->TestPoint(p1)) inside(f);
             continue;
         }
-        b2Vec2 p2 = p1 + distance * b2Vec2(dir.x, dir.y);
         // Hits keep their fraction of the whole ray; the walk only stops where nothing on
         // the mask's layers can be any more.
         b2AABB layers;

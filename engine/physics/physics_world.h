@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -63,6 +64,11 @@ class PhysicsWorld : public SceneExtension {
     void DispatchMessages();
     // Builds the shapes of colliders enabled or changed since the last step.
     void FlushAttachments();
+    // What Box2D's rules (ShapeRules) refuse of `collider`'s shapes as its object is placed
+    // now, outside the world's bounds included; empty when nothing. Builds nothing, so a
+    // level builder can refuse its level before any of it reaches Box2D (a collider on its
+    // own leaves a refused shape out and logs it).
+    std::string ShapeProblem(const Collider2D& collider) const;
 
     // The box around the fixtures of every collider on the mask's layers, as the broad phase
     // holds them now; false when there is none. A query can hit nothing outside it, so rays

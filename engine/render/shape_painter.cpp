@@ -77,6 +77,9 @@ void ShapePainter::AddToKey(const ShapeDef& s, PaintKey& key) {
     key.Add(static_cast<int>(s.points.size()));
     for (const Point2& p : s.points)
         key.Add(p);
+    key.Add(static_cast<int>(s.triangles.size()));
+    for (std::uint32_t t : s.triangles)
+        key.Add(static_cast<int>(t));
 }
 
 RectF ShapePainter::Bounds(const ShapeDef& s) {
@@ -179,7 +182,7 @@ void ShapePainter::Paint(DrawList& list, const ShapeDef& s, const Transform2D& m
         }
         case ShapeKind::Polygon: {
             if (s.points.size() < 3) return;
-            if (fill) list.FillPolygon(s.points, s.fill, model);
+            if (fill) list.FillPolygon(s.points, s.triangles, s.fill, model);
             if (outline) StrokeClosed(list, s.points, s.outlineWidth, s.outline, model);
             return;
         }

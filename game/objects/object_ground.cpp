@@ -7,6 +7,7 @@
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/render/object_transform.h"
 #include "engine/render/shape_painter.h"
+#include "engine/render/triangulate.h"
 
 namespace ballrun {
 
@@ -66,7 +67,7 @@ void ObjectGround::Draw(const engine::RenderContext& context) {
         [this](engine::DrawList& list, const engine::Transform2D& model) { Paint(list, model); });
 }
 
-void ObjectGround::Paint(engine::DrawList& list, const engine::Transform2D& model) const {
+void ObjectGround::Paint(engine::DrawList& list, const engine::Transform2D& model) {
     engine::ShapeDef def;
     if (m_points.size() >= 3) {
         std::vector<engine::Point2> pts;
@@ -75,6 +76,9 @@ void ObjectGround::Paint(engine::DrawList& list, const engine::Transform2D& mode
             pts.push_back({p.x, p.y});
         def.kind = engine::ShapeKind::Polygon;
         def.points = pts;
+        // The outline never changes once made: its triangles are worked out once.
+        if (m_triangles.empty()) m_triangles = engine::TriangulatePolygon(pts);
+        def.triangles = m_triangles;
         def.fill = m_color;
         def.outline = m_color.WithAlpha(1.0f);
         engine::ShapePainter::Paint(list, def, model);

@@ -2,6 +2,7 @@
 // Walkable terrain drawn in the level editor as a rectangle or a polygon: builds its
 // collider from that shape and paints itself as earth with a grass top.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/content/level_shape.h"
@@ -29,8 +30,9 @@ class ObjectGround : public engine::Renderer, public engine::LevelShapeReceiver 
     bool WorldBounds(engine::RectF* out) override;
 
   private:
-    void Paint(engine::DrawList& list, const engine::Transform2D& model) const;
+    void Paint(engine::DrawList& list, const engine::Transform2D& model);
 
+    std::vector<std::uint32_t> m_triangles;  // of m_points, for drawing
     engine::PaintKey m_key;
     engine::PaintCache m_paint;
 };
