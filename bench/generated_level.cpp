@@ -106,6 +106,9 @@ LevelChoice WriteGeneratedLevel(Crowd crowd, int count, const fs::path& dir) {
     map.Rect("Wall", -1.0f, 0.0f, 0.0f, top);
     map.Rect("Wall", width, 0.0f, width + 1.0f, top);
     map.Point("ball", 3.0f, kFloorTop + 0.5f);
+    // A level needs its exit: behind the wall at the start, out of the ball's way.
+    map.Rect("Ground", -40.0f, 0.0f, -20.0f, kFloorTop);
+    map.Point("Home", -30.0f, kFloorTop);
     map.Rect("CameraBorder", -3.0f, -2.0f, -1.0f, mapHeight);
     map.Rect("CameraBorder", width + 1.0f, -2.0f, width + 3.0f, mapHeight);
     map.Rect("CameraBorder", -3.0f, -3.0f, width + 3.0f, -1.0f);
