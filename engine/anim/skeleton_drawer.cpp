@@ -198,7 +198,7 @@ void SkeletonDrawer::Draw(DrawList& list, const SkeletonPose& pose, const Skelet
     const auto& bones = pose.Bones();
     std::vector<Point2> points;
     if (def.caches && def.caches->size() != slots.size()) def.caches->resize(slots.size());
-    PaintKey key;
+    static PaintKey key;  // scratch: main thread only, like drawing
     for (std::size_t i = 0; i < slots.size() && i < data.slots.size(); ++i) {
         const AttachmentData* a = pose.GetAttachment(static_cast<int>(i));
         if (!a) continue;

@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/color.h"
@@ -51,25 +52,31 @@ class PaintCache {
     template <class Paint>
     void Draw(DrawList& list, const PaintKey& key, const Transform2D& model, Paint&& paint) {
         if (!Holds(list, key, model)) {
-            m_key = key.words();
-            m_valid = true;
-            m_recording.StartRecording();
-            m_recording.SetView(list.view());
-            paint(m_recording, model);
+            // Made on the first draw: the many things never drawn (off screen) keep nothing.
+            if (!m_kept) m_kept = std::make_unique<Kept>();
+            m_kept->key = key.words();
+            m_kept->valid = true;
+            m_kept->recording.StartRecording();
+            m_kept->recording.SetView(list.view());
+            paint(m_kept->recording, model);
         }
-        list.AddRecording(m_recording, model);
+        list.AddRecording(m_kept->recording, model);
     }
     // Forgets the kept drawing (the next Draw paints).
-    void Clear() { m_valid = false; }
+    void Clear() { m_kept.reset(); }
 
   private:
+    struct Kept {
+        std::vector<std::uint32_t> key;
+        DrawList recording;
+        bool valid = false;
+    };
     bool Holds(const DrawList& list, const PaintKey& key, const Transform2D& model) const {
-        return m_valid && m_key == key.words() && m_recording.RecordingHolds(list.view() * model);
+        return m_kept && m_kept->valid && m_kept->key == key.words() &&
+               m_kept->recording.RecordingHolds(list.view() * model);
     }
 
-    std::vector<std::uint32_t> m_key;
-    DrawList m_recording;
-    bool m_valid = false;
+    std::unique_ptr<Kept> m_kept;
 };
 
 }  // namespace engine

@@ -38,10 +38,11 @@ bool ShapeRenderer::WorldBounds(RectF* out) {
 void ShapeRenderer::Draw(const RenderContext& context) {
     if (!context.list || !gameObject()) return;
     const ShapeDef def = Describe();
-    m_key.Clear();
-    ShapePainter::AddToKey(def, m_key);
+    static PaintKey key;  // scratch: main thread only, like drawing
+    key.Clear();
+    ShapePainter::AddToKey(def, key);
     m_cache.Draw(
-        *context.list, m_key, ObjectToWorld(*gameObject()),
+        *context.list, key, ObjectToWorld(*gameObject()),
         [&](DrawList& list, const Transform2D& model) { ShapePainter::Paint(list, def, model); });
 }
 

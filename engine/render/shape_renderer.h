@@ -43,7 +43,6 @@ class ShapeRenderer : public Renderer {
 
   private:
     std::vector<Point2> m_points;
-    PaintKey m_key;
     PaintCache m_cache;
 };
 

@@ -58,12 +58,13 @@ bool ObjectGround::WorldBounds(engine::RectF* out) {
 
 void ObjectGround::Draw(const engine::RenderContext& context) {
     // Painted once (the polygon triangulated once) and drawn again while it stays the same.
-    m_key.Clear();
-    m_key.Add(m_size.x).Add(m_size.y).Add(m_color).Add(m_topColor).Add(m_topThickness);
+    static engine::PaintKey key;  // scratch: main thread only, like drawing
+    key.Clear();
+    key.Add(m_size.x).Add(m_size.y).Add(m_color).Add(m_topColor).Add(m_topThickness);
     for (auto p : m_points)
-        m_key.Add(p.x).Add(p.y);
+        key.Add(p.x).Add(p.y);
     m_paint.Draw(
-        *context.list, m_key, engine::ObjectToWorld(*gameObject()),
+        *context.list, key, engine::ObjectToWorld(*gameObject()),
         [this](engine::DrawList& list, const engine::Transform2D& model) { Paint(list, model); });
 }
 

@@ -33,7 +33,6 @@ class ObjectGround : public engine::Renderer, public engine::LevelShapeReceiver 
     void Paint(engine::DrawList& list, const engine::Transform2D& model);
 
     std::vector<std::uint32_t> m_triangles;  // of m_points, for drawing
-    engine::PaintKey m_key;
     engine::PaintCache m_paint;
 };
 
