@@ -4,7 +4,9 @@
 
 #include "app/ballrun/simulated_ad_screen.h"
 #include "app/ballrun/summary_ads.h"
+#include "app/ballrun/summary_boss.h"
 #include "app/ballrun/summary_home.h"
+#include "app/ballrun/summary_result.h"
 #include "app/ballrun/summary_run_end.h"
 
 #include <algorithm>
@@ -213,6 +215,7 @@ void GameApp::CaptureLevel() {
         homes = static_cast<int>(scene->FindObjectsOfType<ObjectHome>(true).size());
     level["homes"] = homes;
     level["frames"] = m_framesRun;
+    level["boss"] = BossSummary();
     m_level->snapshot = level;
     m_level->captured = true;
 }
@@ -300,6 +303,7 @@ void GameApp::WriteSummary(ExitStatus status) {
                               .GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
     s["ads"] = AdsSummary();
     AddHomeSummary(s, *m_services, m_engine->GetSystem<engine::ui::EventSystem>());
+    AddResultSummary(s);
     if (m_level && m_level->captured) {
         nlohmann::json level = m_level->snapshot;
         level["leakedSubscribers"] =
