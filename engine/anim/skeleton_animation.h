@@ -14,8 +14,9 @@
 // scale of 0 freezes it; SkeletonInstance::Advance), and the pose follows when it is first
 // used (skeleton(), Draw), so a skeleton off screen poses nothing; adjust the pose in
 // LateUpdate; Draw paints it in the render phase, each slot's drawing kept while its look
-// stays the same. WorldBounds is the skeleton's reach (skeleton_bounds.h). Notifications: instance().onStart /
-// onEvent / onComplete / onEnd (multicast; do not assign the state's own listeners).
+// stays the same. WorldBounds is the skeleton's reach (skeleton_bounds.h). Notifications:
+// instance().onStart / onEvent / onComplete / onEnd (multicast; do not assign the state's own
+// listeners).
 //
 // Units: `scale` world units per skeleton unit; the object's transform then places, turns and
 // scales the skeleton (a negative x scale mirrors it, as does flipX). Main thread only.
