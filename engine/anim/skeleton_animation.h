@@ -39,7 +39,7 @@ class SkeletonAnimation : public SkeletonComponent<Renderer> {
     bool WorldBounds(RectF* out) override;
 
   private:
-    std::vector<PaintCache> m_paintCaches;  // one per slot
+    std::vector<PaintCache> m_paintCaches;          // one per slot
     std::shared_ptr<const SkeletonData> m_reachOf;  // the data m_reach is for
     RectF m_reach;
 };
