@@ -6,7 +6,9 @@
 //   "m_onClick": [{"target": {"ref": "main"}, "method": "PlayOnclick"}]
 //
 // with an optional "component": "MainScene" to pick among several components that have the
-// method. Methods are found through UiActions (ui_actions.h), where components register them.
+// method, and an optional "arg": {"ref": ...} handed to a method that takes an object (the
+// control's own object when absent). Methods are found through UiActions (ui_actions.h), where
+// components register them.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -21,6 +23,7 @@ struct UiAction {
     Handle<GameObject> target;  // the object whose component has the method
     std::string component;      // registered type name; empty: any
     std::string method;
+    Handle<GameObject> argument;  // for methods taking an object; null: the control's object
 };
 
 }  // namespace engine::ui
@@ -44,6 +47,11 @@ struct FieldReader<ui::UiAction> {
         if (v.contains("component")) {
             if (!v["component"].is_string()) return *e = "\"component\" must be a string", false;
             out.component = v["component"].get<std::string>();
+        }
+        if (v.contains("arg")) {
+            GameObject* arg = ctx.Resolve(v["arg"], e);
+            if (!arg) return false;
+            out.argument = arg;
         }
         if (!v.contains("target")) {
             out.target = ctx.self;

@@ -5,7 +5,9 @@
 //   engine::ui::UiActions::Register<MainScene>("PlayOnclick", &MainScene::PlayOnclick);
 //   engine::ui::UiActions::Register<PanelPause>("MusicOnclick", &PanelPause::MusicOnclick);
 //
-// Methods take nothing, a bool (a toggle's new state) or a float (a slider's value).
+// Methods take nothing, a bool (a toggle's new state), a float (a slider's value) or a
+// GameObject* (the action's "arg" object, else the control that fired: one handler serves a
+// list of entries and learns which was pressed).
 // Invoke calls the method on the first component of the target object that has it (and
 // whose typeName matches the action's component, when given); an action that finds no
 // method logs a warning and does nothing. Main thread only.
@@ -25,15 +27,23 @@ class UiActions {
   public:
     template <class T>
     static void Register(std::string method, void (T::*fn)()) {
-        Add(std::move(method), Accepts<T>, [fn](Component& c, double) {
+        Add(std::move(method), Accepts<T>, [fn](Component& c, double, GameObject*) {
             auto* t = dynamic_cast<T*>(&c);
             if (t) (t->*fn)();
             return t != nullptr;
         });
     }
     template <class T>
+    static void Register(std::string method, void (T::*fn)(GameObject*)) {
+        Add(std::move(method), Accepts<T>, [fn](Component& c, double, GameObject* object) {
+            auto* t = dynamic_cast<T*>(&c);
+            if (t) (t->*fn)(object);
+            return t != nullptr;
+        });
+    }
+    template <class T>
     static void Register(std::string method, void (T::*fn)(bool)) {
-        Add(std::move(method), Accepts<T>, [fn](Component& c, double value) {
+        Add(std::move(method), Accepts<T>, [fn](Component& c, double value, GameObject*) {
             auto* t = dynamic_cast<T*>(&c);
             if (t) (t->*fn)(value != 0.0);
             return t != nullptr;
@@ -41,7 +51,7 @@ class UiActions {
     }
     template <class T>
     static void Register(std::string method, void (T::*fn)(float)) {
-        Add(std::move(method), Accepts<T>, [fn](Component& c, double value) {
+        Add(std::move(method), Accepts<T>, [fn](Component& c, double value, GameObject*) {
             auto* t = dynamic_cast<T*>(&c);
             if (t) (t->*fn)(static_cast<float>(value));
             return t != nullptr;
@@ -49,15 +59,17 @@ class UiActions {
     }
 
     // `value`: the control's new value (toggles pass 1 or 0); ignored by methods without one.
-    static bool Invoke(const UiAction& action, double value = 0.0);
-    static void InvokeAll(const std::vector<UiAction>& actions, double value = 0.0);
+    // `sender`: the control's object, handed to object-taking methods without an "arg".
+    static bool Invoke(const UiAction& action, double value = 0.0, GameObject* sender = nullptr);
+    static void InvokeAll(const std::vector<UiAction>& actions, double value = 0.0,
+                          GameObject* sender = nullptr);
     static bool Has(std::string_view method);
     // The component Invoke would call, without calling it; null when none has the method.
     static Component* Resolve(const UiAction& action);
     static void Clear();  // tests
 
   private:
-    using Call = std::function<bool(Component&, double)>;
+    using Call = std::function<bool(Component&, double, GameObject*)>;
     template <class T>
     static bool Accepts(const Component& c) {
         return dynamic_cast<const T*>(&c) != nullptr;
