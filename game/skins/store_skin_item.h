@@ -39,8 +39,8 @@ class StoreSkinItem : public engine::Component {
     // One word for what the row offers now: "selected", "tried" (worn, not owned), "owned",
     // and for a skin not owned "price", "try", "video" or "locked" (see each kind).
     virtual std::string state() const = 0;
-    // The names of the parts shown now ("check", "select", "buy", "get", "try", "ads",
-    // "unlock"), in that order.
+    // The names of the parts shown now, in this order: "check", "select", then the kind's own
+    // ("buy"; "get", "unlock"), "try", "ads".
     std::vector<std::string> shownParts() const;
 
     // False, with a log line naming `where`, when the preview's skeleton has no skin for
