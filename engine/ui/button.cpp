@@ -6,7 +6,7 @@ namespace engine::ui {
 
 bool Button::Press() {
     if (!IsInteractable()) return false;
-    UiActions::InvokeAll(m_onClick, 0.0, gameObject());
+    UiActions::InvokeAll(m_onClick);
     onClick.Raise();
     return true;
 }

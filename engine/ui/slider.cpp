@@ -51,7 +51,7 @@ void Slider::Set(float value, bool notify) {
     m_value = value;
     UpdateVisuals();
     if (!changed || !notify) return;
-    UiActions::InvokeAll(m_onValueChanged, value, gameObject());
+    UiActions::InvokeAll(m_onValueChanged, value);
     onValueChanged.Raise(value);
 }
 

@@ -57,7 +57,7 @@ void Toggle::Set(bool on, bool notify) {
     ShowGraphic();
     if (on && group) group->NotifyToggleOn(this);
     if (!notify) return;
-    UiActions::InvokeAll(m_onValueChanged, on ? 1.0 : 0.0, gameObject());
+    UiActions::InvokeAll(m_onValueChanged, on ? 1.0 : 0.0);
     onValueChanged.Raise(on);
 }
 

@@ -22,7 +22,7 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle) {
         if (t == toggle || !t->m_isOn) continue;
         t->m_isOn = false;
         t->ShowGraphic();
-        UiActions::InvokeAll(t->m_onValueChanged, 0.0, t->gameObject());
+        UiActions::InvokeAll(t->m_onValueChanged, 0.0);
         t->onValueChanged.Raise(false);
     }
 }

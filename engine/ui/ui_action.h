@@ -6,9 +6,9 @@
 //   "m_onClick": [{"target": {"ref": "main"}, "method": "PlayOnclick"}]
 //
 // with an optional "component": "MainScene" to pick among several components that have the
-// method, and an optional "arg": {"ref": ...} handed to a method that takes an object (the
-// control's own object when absent). Methods are found through UiActions (ui_actions.h), where
-// components register them.
+// method, and an optional "argument": {"ref": ...}, the object handed to a method that takes
+// one (by default the control's own object, so a row of chests can share one handler). Methods are
+// found through UiActions (ui_actions.h), where components register them.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,7 +23,7 @@ struct UiAction {
     Handle<GameObject> target;  // the object whose component has the method
     std::string component;      // registered type name; empty: any
     std::string method;
-    Handle<GameObject> argument;  // for methods taking an object; null: the control's object
+    Handle<GameObject> argument = {};  // for methods taking a GameObject*
 };
 
 }  // namespace engine::ui
@@ -34,6 +34,7 @@ template <>
 struct FieldReader<ui::UiAction> {
     static bool Read(const nlohmann::json& v, ui::UiAction& out, const FieldContext& ctx,
                      std::string* e) {
+        out.argument = ctx.self;
         if (v.is_string()) {
             out.target = ctx.self;
             out.method = v.get<std::string>();
@@ -48,10 +49,10 @@ struct FieldReader<ui::UiAction> {
             if (!v["component"].is_string()) return *e = "\"component\" must be a string", false;
             out.component = v["component"].get<std::string>();
         }
-        if (v.contains("arg")) {
-            GameObject* arg = ctx.Resolve(v["arg"], e);
-            if (!arg) return false;
-            out.argument = arg;
+        if (v.contains("argument")) {
+            GameObject* argument = ctx.Resolve(v["argument"], e);
+            if (!argument) return false;
+            out.argument = argument;
         }
         if (!v.contains("target")) {
             out.target = ctx.self;

@@ -45,7 +45,7 @@ Component* UiActions::Resolve(const UiAction& action) {
     return nullptr;
 }
 
-bool UiActions::Invoke(const UiAction& action, double value, GameObject* sender) {
+bool UiActions::Invoke(const UiAction& action, double value) {
     GameObject* target = action.target.get();
     if (!target) {
         Log::Warn("ui action '", action.method, "': its target object is gone");
@@ -54,20 +54,19 @@ bool UiActions::Invoke(const UiAction& action, double value, GameObject* sender)
     // Copied: a handler may register more methods or add components while running.
     const std::vector<Entry> entries = Entries();
     const auto components = target->GetComponents<Component>();
-    GameObject* argument = action.argument ? action.argument.get() : sender;
     for (Component* c : components) {
         if (!action.component.empty() && c->typeName() != action.component) continue;
         for (const Entry& e : entries)
-            if (e.method == action.method && e.call(*c, value, argument)) return true;
+            if (e.method == action.method && e.call(*c, value, action.argument.get())) return true;
     }
     Log::Warn("ui action '", action.method, "': no component of '", target->name(),
               "' has that method");
     return false;
 }
 
-void UiActions::InvokeAll(const std::vector<UiAction>& actions, double value, GameObject* sender) {
+void UiActions::InvokeAll(const std::vector<UiAction>& actions, double value) {
     for (const UiAction& a : actions)
-        Invoke(a, value, sender);
+        Invoke(a, value);
 }
 
 }  // namespace engine::ui

@@ -6,8 +6,7 @@
 //   engine::ui::UiActions::Register<PanelPause>("MusicOnclick", &PanelPause::MusicOnclick);
 //
 // Methods take nothing, a bool (a toggle's new state), a float (a slider's value) or a
-// GameObject* (the action's "arg" object, else the control that fired: one handler serves a
-// list of entries and learns which was pressed).
+// GameObject* (the action's argument object; by default the control's own object).
 // Invoke calls the method on the first component of the target object that has it (and
 // whose typeName matches the action's component, when given); an action that finds no
 // method logs a warning and does nothing. Main thread only.
@@ -34,14 +33,6 @@ class UiActions {
         });
     }
     template <class T>
-    static void Register(std::string method, void (T::*fn)(GameObject*)) {
-        Add(std::move(method), Accepts<T>, [fn](Component& c, double, GameObject* object) {
-            auto* t = dynamic_cast<T*>(&c);
-            if (t) (t->*fn)(object);
-            return t != nullptr;
-        });
-    }
-    template <class T>
     static void Register(std::string method, void (T::*fn)(bool)) {
         Add(std::move(method), Accepts<T>, [fn](Component& c, double value, GameObject*) {
             auto* t = dynamic_cast<T*>(&c);
@@ -57,12 +48,18 @@ class UiActions {
             return t != nullptr;
         });
     }
+    template <class T>
+    static void Register(std::string method, void (T::*fn)(GameObject*)) {
+        Add(std::move(method), Accepts<T>, [fn](Component& c, double, GameObject* argument) {
+            auto* t = dynamic_cast<T*>(&c);
+            if (t) (t->*fn)(argument);
+            return t != nullptr;
+        });
+    }
 
     // `value`: the control's new value (toggles pass 1 or 0); ignored by methods without one.
-    // `sender`: the control's object, handed to object-taking methods without an "arg".
-    static bool Invoke(const UiAction& action, double value = 0.0, GameObject* sender = nullptr);
-    static void InvokeAll(const std::vector<UiAction>& actions, double value = 0.0,
-                          GameObject* sender = nullptr);
+    static bool Invoke(const UiAction& action, double value = 0.0);
+    static void InvokeAll(const std::vector<UiAction>& actions, double value = 0.0);
     static bool Has(std::string_view method);
     // The component Invoke would call, without calling it; null when none has the method.
     static Component* Resolve(const UiAction& action);

@@ -357,7 +357,7 @@ void ThemeUI::BuildItemsDetail() {
             m_currentItemsDetail[picture] = check;
             // The entry is the argument: one handler serves every entry.
             if (auto* button = entry->GetComponent<engine::ui::Button>())
-                button->m_onClick.push_back({gameObject(), "ThemeUI", "ItemDetailOnclick", {}});
+                button->m_onClick.push_back({gameObject(), "ThemeUI", "ItemDetailOnclick", entry});
         }
     }
     InitControl();

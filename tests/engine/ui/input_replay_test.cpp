@@ -184,7 +184,7 @@ class ReplayTapTest : public InputReplayTest {
             canvas->AttachComponent(std::make_unique<TestPanel>(), "TestPanel"));
         for (Vec2 at : {Vec2{20, 100}, Vec2{80, 100}}) {
             auto* b = MakeButton(canvas, "close", at, {20, 20}, &buttonClicks);
-            b->m_onClick.push_back({canvas, "", "CloseOnclick", {}});
+            b->m_onClick.push_back({canvas, "", "CloseOnclick"});
             closeButtons.push_back(b);
         }
     }
