@@ -4,6 +4,7 @@
 #include "app/ballrun/simulated_ad_screen.h"
 #include "app/ballrun/summary_ads.h"
 #include "app/ballrun/summary_home.h"
+#include "app/ballrun/summary_store.h"
 
 #include <algorithm>
 #include <chrono>
@@ -285,6 +286,7 @@ void GameApp::WriteSummary() {
                               .GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
     s["ads"] = AdsSummary();
     AddHomeSummary(s, *m_services, m_engine->GetSystem<engine::ui::EventSystem>());
+    AddStoreSummary(s);
     if (m_level && m_level->captured) {
         nlohmann::json level = m_level->snapshot;
         level["leakedSubscribers"] =
