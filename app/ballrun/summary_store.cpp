@@ -26,8 +26,7 @@ nlohmann::json Store(engine::Scene& scene) {
         items.push_back(row);
     }
     const std::string tab = store->openTab();
-    return {{"tab", tab.empty() ? nlohmann::json(nullptr) : nlohmann::json(tab)},
-            {"items", items}};
+    return {{"tab", tab.empty() ? nlohmann::json(nullptr) : nlohmann::json(tab)}, {"items", items}};
 }
 
 nlohmann::json Spin(engine::Scene& scene) {
@@ -46,8 +45,7 @@ nlohmann::json Room(engine::Scene& scene) {
     if (!room) return nullptr;
     nlohmann::json slots = nlohmann::json::object();
     for (const ThemeUI::Slot& s : ThemeUI::Slots())
-        slots[s.name] = {{"choice", room->m_selected[s.name]},
-                         {"owned", room->m_unlocked[s.name]}};
+        slots[s.name] = {{"choice", room->m_selected[s.name]}, {"owned", room->m_unlocked[s.name]}};
     return {{"editing", room->editing()}, {"slots", slots}};
 }
 
