@@ -4,6 +4,7 @@
 #include "app/ballrun/simulated_ad_screen.h"
 #include "app/ballrun/summary_ads.h"
 #include "app/ballrun/summary_home.h"
+#include "app/ballrun/summary_run_end.h"
 #include "app/ballrun/summary_store.h"
 
 #include <algorithm>
@@ -103,13 +104,14 @@ bool GameApp::Boot() {
                                                               : m_options.resourcesDir);
     RegisterGameComponents();
     if (testPlay)
-        LevelManager::s_testLevel = LevelManager::TestLevel{m_options.level, m_options.levelFile};
+        LevelManager::s_testLevel =
+            LevelManager::TestLevel{m_options.level, m_options.levelFile, m_options.hearts};
     if (!m_options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "No display found: running headless.\n");
         m_options.headless = true;
     }
     m_engine = std::make_unique<engine::Engine>();
-    AddSystems();
+    if (!AddSystems()) return false;
     SimulatedAdScreen::Create();
     m_level = std::make_unique<LevelWatch>();
     m_level->subs += engine::SceneManager::sceneLoaded.Subscribe([this](const std::string& name) {
@@ -146,7 +148,7 @@ bool GameApp::Boot() {
     return true;
 }
 
-void GameApp::AddSystems() {
+bool GameApp::AddSystems() {
     GameSystemsDef systems;
     systems.headless = m_options.headless;
     systems.windowWidth = m_options.width;
@@ -155,8 +157,12 @@ void GameApp::AddSystems() {
     std::string error;
     if (!m_options.record.empty() && !inputSystem->StartRecording(m_options.record, &error))
         engine::Log::Error("Cannot record input: ", error);
-    if (!m_options.replay.empty() && !inputSystem->StartReplayFile(m_options.replay, &error))
-        engine::Log::Error("Cannot replay input: ", error);
+    // A run without the presses it was asked to play would report on another run.
+    if (!m_options.replay.empty() && !inputSystem->StartReplayFile(m_options.replay, &error)) {
+        engine::Log::Error("Cannot start without the replay ", m_options.replay);
+        return false;
+    }
+    return true;
 }
 
 void GameApp::TakeScreenshot() {
@@ -212,7 +218,7 @@ void GameApp::CaptureLevel() {
 }
 
 int GameApp::Run() {
-    if (!Boot()) return 2;
+    if (!Boot()) return ToExitCode(ExitStatus::CannotStart);
     const double frame = 1.0 / 60.0;
     auto last = std::chrono::steady_clock::now();
     while (!m_engine->quitRequested()) {
@@ -247,7 +253,10 @@ int GameApp::Run() {
             m_contentFailed = true;
             break;
         }
-        if (!m_level->sceneName.empty() && m_level->reachedAt < 0 && UntilReached()) {
+        if (!m_untilMet && UntilReached()) m_untilMet = true;
+        // A level that cannot be loaded ends the run as its --until moment would, at once.
+        const bool loadFailed = !LevelManager::s_loadError.empty();
+        if (!m_level->sceneName.empty() && m_level->reachedAt < 0 && (loadFailed || m_untilMet)) {
             CaptureLevel();
             m_level->reachedAt = m_framesRun;
             // The picture of that moment, HUD included, before the level scene goes.
@@ -260,15 +269,22 @@ int GameApp::Run() {
     if (!m_level->sceneName.empty() && !m_level->captured) CaptureLevel();
     if (!m_options.screenshot.empty() && !m_screenshotTaken) TakeScreenshot();
     if (auto* input = m_engine->GetSystem<engine::InputSystem>()) input->StopRecording();
-    WriteSummary();
+    ExitStatus status = ExitStatus::GoalReached;
+    if (m_contentFailed)
+        status = ExitStatus::ContentNotLoaded;
+    else if (!LevelManager::s_loadError.empty())
+        status = ExitStatus::LevelNotLoaded;
+    else if (!m_options.until.empty() && !m_untilMet)
+        status = ExitStatus::UntilNotMet;
+    if (status == ExitStatus::UntilNotMet)
+        engine::Log::Error("The run ended after ", m_framesRun, " frames without --until ",
+                           m_options.until, " being met");
+    WriteSummary(status);
     SoundManager::OnApplicationQuit();  // saves the player data
-    bool levelFailedToLoad =
-        !LevelManager::s_loadError.empty() && LevelManager::s_testLevel.has_value();
-    if (m_contentFailed) return 4;
-    return levelFailedToLoad ? 3 : 0;
+    return ToExitCode(status);
 }
 
-void GameApp::WriteSummary() {
+void GameApp::WriteSummary(ExitStatus status) {
     if (m_options.summary.empty()) return;
     nlohmann::json s;
     s["frames"] = m_framesRun;
@@ -296,6 +312,7 @@ void GameApp::WriteSummary() {
         level["completeCalls"] = LevelStats::completes;
         s["level"] = level;
     }
+    AddRunEndSummary(s, status, m_options.until, m_untilMet);
     std::string text = s.dump(2) + "\n";
     if (m_options.summary == "-") {
         std::cout << text;

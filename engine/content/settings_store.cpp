@@ -1,4 +1,5 @@
 #include "engine/content/settings_store.h"
+#include "engine/content/parse_json.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
 
@@ -208,7 +209,7 @@ void SettingsStore::Load() {
         return;
     }
     // No parser exceptions, and no parser message in the log: it quotes file contents.
-    const auto root = nlohmann::json::parse(bytes, nullptr, false);
+    const auto root = engine::ParseJson(bytes);
     if (root.is_discarded()) {
         MoveDamagedAside("not valid JSON");
         return;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <mutex>
 
+#include "engine/content/parse_json.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/platform/platform_files.h"
@@ -184,7 +185,7 @@ DesktopRemoteConfigClient::FetchResult DesktopRemoteConfigClient::ReadSource(
                           ? HttpGet(source, timeoutSeconds, cancel, text, result.error)
                           : ReadSmallFile(source, text, result.error, kMaxDocumentBytes);
     if (!read) return result;
-    auto doc = nlohmann::json::parse(text, nullptr, false);
+    auto doc = ParseJson(text);
     if (doc.is_discarded()) {
         result.error = "the document is not valid JSON";
     } else if (!doc.is_object()) {
@@ -228,7 +229,7 @@ void DesktopRemoteConfigClient::LoadCache() {
         Log::Warn(kPrefix, "ignoring the cache: ", error);
         return;
     }
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    const auto doc = ParseJson(text);
     const auto has = [&](const char* key, auto isType) {
         return doc.is_object() && doc.contains(key) && isType(doc[key]);
     };

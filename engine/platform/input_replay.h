@@ -29,6 +29,8 @@ namespace engine {
 class InputReplay {
   public:
     static constexpr std::string_view kHeader = "# ballrun input v1";
+    // Hours of play at one event a frame; a larger file is refused, not read.
+    static constexpr size_t kMaxFileBytes = size_t{16} << 20;
 
     bool Load(std::string_view text, std::string* error);
     void Clear();

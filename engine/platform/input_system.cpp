@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -130,15 +129,15 @@ bool InputSystem::StartReplay(std::string_view text, std::string* error) {
 }
 
 bool InputSystem::StartReplayFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read the input replay '" + path + "'";
-        Log::Error("cannot read the input replay '", path, "'");
+    std::string text, why;
+    if (!ReadSmallFile(path, text, why, InputReplay::kMaxFileBytes)) {
+        why = "cannot read the input replay: " + why;
+        if (text.size() > InputReplay::kMaxFileBytes) why += " (the limit of a replay file)";
+        if (error) *error = why;
+        Log::Error(why);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return StartReplay(text.str(), error);
+    return StartReplay(text, error);
 }
 
 void InputSystem::DeliverPointer(PointerEvent e) {

@@ -4,6 +4,7 @@
 
 #include "engine/anim/tweens.h"
 #include "engine/content/component_registry.h"
+#include "engine/content/parse_json.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform_services.h"
@@ -30,7 +31,7 @@ std::string LoadingScene::CheckedStoreConfig(const engine::TextAsset& asset) {
                            "' is missing or empty; the store lists nothing");
         return "{}";
     }
-    auto doc = nlohmann::json::parse(asset.text, nullptr, false);
+    auto doc = engine::ParseJson(asset.text);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("The store catalogue '", name,
                            "' is not a JSON object; the store lists nothing");

@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/parse_json.h"
 #include "engine/core/log.h"
 
 namespace ballrun {
@@ -50,7 +51,7 @@ void Each(const json& root, const char* key, F&& f) {
 
 StoreConfig StoreConfig::Parse(std::string_view text) {
     StoreConfig c;
-    json root = json::parse(text, nullptr, false);
+    json root = engine::ParseJson(text);
     if (root.is_discarded() || !root.is_object()) {
         engine::Log::Error("The store catalogue is not a JSON object; no skins are listed");
         return c;

@@ -1,6 +1,7 @@
 #include "game/level/game_play_scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/anim/tweens.h"
 #include "engine/content/component_registry.h"
@@ -63,7 +64,7 @@ void GamePlayScene::Awake() {
     if (auto* effect = m_effectKey.get(); effect && effect->Initialize())
         m_subs +=
             effect->instance().onComplete.Subscribe([this](engine::TrackEntry&) { ActiveKey(); });
-    m_ready = false;
+    m_ready = m_readyPlayPending = false;
     keyTarget = m_keyTarget;
     m_keyQuantity = 0;
     if (auto* notice = m_noVideoAds.get()) m_startPosNoVideo = notice->localPosition();
@@ -124,6 +125,7 @@ void GamePlayScene::OnReady() {
                 if (auto* mask = s->m_maskObject.get()) mask->SetActive(false);
                 s->m_ready = true;
                 GameController::Ready();
+                if (std::exchange(s->m_readyPlayPending, false)) GameController::ReadyPlay();
             });
     };
     engine::Tweens::Int(0, 500, 1.0f, setSize)
@@ -172,7 +174,12 @@ void GamePlayScene::OnTargetUpdate(TargetType type) {
     if (auto* o = m_ballTarget.get()) o->SetActive(type == TargetType::Ball);
     if (auto* b = m_bossTarget.get(); b && b->gameObject()->parent())
         b->gameObject()->parent()->SetActive(false);
-    GameController::ReadyPlay();
+    // Targets announce themselves on their first update, while the mask still opens; the ball
+    // must not run before it has.
+    if (m_ready)
+        GameController::ReadyPlay();
+    else
+        m_readyPlayPending = true;
 }
 
 void GamePlayScene::ShowKeys(int count) {

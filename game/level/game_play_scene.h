@@ -46,6 +46,8 @@ class GamePlayScene : public engine::Component {
 
     engine::Handle<engine::GameObject> m_player;
     bool m_ready = false;
+    // A target announced while the mask still opens: play is let go only once it has opened.
+    bool m_readyPlayPending = false;
     int m_keyQuantity = 0;
     int m_maxPoint = 0;
     bool m_bossLevel = false;

@@ -26,6 +26,7 @@ class LevelManager : public engine::Component {
     struct TestLevel {
         std::string name;
         std::string file;
+        int hearts = -1;  // >= 0: the hearts to play with (to try save points), in memory only
     };
     static inline std::optional<TestLevel> s_testLevel;
     // The content played and why the last load failed, for the run's summary.
@@ -45,7 +46,8 @@ class LevelManager : public engine::Component {
 
   private:
     void StartTestPlay();
-    bool PlaceContent(const std::string& text, const std::string& source);
+    // The map text from the bundle, or null for the file `source` on disk.
+    bool PlaceContent(const std::string* text, const std::string& source);
     engine::Subscriptions m_subs;
 };
 

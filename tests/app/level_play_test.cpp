@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -101,39 +102,6 @@ TEST(LevelPlay, WithoutPressesTheBallFallsIntoThePitAndTheReviveCountdownFailsTh
     EXPECT_EQ(s["level"]["leakedSubscribers"], 0);
 }
 
-TEST(LevelPlay, ALevelThatCannotBeLoadedNamesTheFileAndObjectAndFails) {
-    TempDir tmp;
-    const fs::path& dir = tmp.path();
-    struct Case {
-        std::string file;
-        std::string text;
-        std::string expect;
-    } cases[] = {
-        {"broken.tmj", "{\"type\": \"map\", \"layers\": ", "broken.tmj"},
-        {"unknown.tmj",
-         R"({"type": "map", "orientation": "orthogonal", "width": 4, "height": 4, "tilewidth": 32, "tileheight": 32,
-             "infinite": false, "tilesets": [], "layers": [{"id": 1, "name": "l", "type": "objectgroup", "visible": true,
-             "opacity": 1, "x": 0, "y": 0, "objects": [{"id": 3, "name": "thing", "type": "NoSuchClass", "x": 0, "y": 0,
-             "width": 32, "height": 32, "rotation": 0, "visible": true}]}]})",
-         "object 3 'thing': unknown object class 'NoSuchClass'"},
-    };
-    for (const auto& c : cases) {
-        std::ofstream(dir / c.file) << c.text;
-        int code = 0;
-        auto s =
-            Play("--level-file " + (dir / c.file).string() + " --until end --frames 600", &code);
-        EXPECT_NE(code, 0) << c.file;
-        ASSERT_TRUE(s.contains("level")) << c.file;
-        std::string error = s["level"].value("error", "");
-        EXPECT_NE(error.find(c.expect), std::string::npos) << error;
-        EXPECT_EQ(s["level"]["leakedSubscribers"], 0);
-    }
-    int code = 0;
-    auto s = Play("--level no-such-level --until end --frames 600", &code);
-    EXPECT_NE(code, 0);
-    EXPECT_NE(s["level"].value("error", "").find("no-such-level"), std::string::npos);
-}
-
 }  // namespace
 
 namespace {
@@ -151,6 +119,80 @@ TEST(LevelPlay, ARecordedRunReplaysToTheSameFinalState) {
     EXPECT_EQ(first["level"]["ballPosition"], second["level"]["ballPosition"]);
     EXPECT_EQ(first["level"]["frames"], second["level"]["frames"]);
     EXPECT_NE(first["level"]["ballPosition"][0].get<float>(), 3.0f) << "the ball moved";
+}
+
+}  // namespace
+
+namespace {
+
+// A flat run to the house with nothing behind it: a ball that flies over the house is gone.
+std::string FlatRunToTheHouse(float homeX) {
+    nlohmann::json objects = nlohmann::json::array();
+    auto add = [&](const char* type, float x, float y, float w, float h) {
+        objects.push_back({{"id", objects.size() + 1},
+                           {"name", type},
+                           {"type", type},
+                           {"x", x * 32},
+                           {"y", y * 32},
+                           {"width", w * 32},
+                           {"height", h * 32},
+                           {"rotation", 0},
+                           {"visible", true},
+                           {"point", w == 0}});
+    };
+    add("Ground", 0, 20, 80, 4);  // world y 0..4
+    add("ball", 3, 19.5f, 0, 0);
+    add("Home", homeX, 20, 0, 0);
+    nlohmann::json map = {{"type", "map"},
+                          {"orientation", "orthogonal"},
+                          {"width", 80},
+                          {"height", 24},
+                          {"tilewidth", 32},
+                          {"tileheight", 32},
+                          {"infinite", false},
+                          {"tilesets", nlohmann::json::array()},
+                          {"layers",
+                           {{{"id", 1},
+                             {"name", "level"},
+                             {"type", "objectgroup"},
+                             {"visible", true},
+                             {"opacity", 1},
+                             {"x", 0},
+                             {"y", 0},
+                             {"objects", objects}}}}};
+    return map.dump();
+}
+
+// However late before the house the player taps, the ball still goes in: the tap may carry
+// it over the door, never past the house.
+TEST(LevelPlay, ABallThatJumpsInAnyOfTheLastThirtyFramesBeforeTheHouseStillFinishes) {
+    TempDir tmp;
+    const float homeX = 30.0f;
+    const std::string map = (tmp.path() / "run.tmj").string();
+    std::ofstream(map) << FlatRunToTheHouse(homeX);
+    // The ball runs at 7 units a second once it has started: the frame its front reaches the
+    // door follows from where it is at one frame.
+    const int probeFrame = 200;
+    auto probe = Play("--level-file " + map + " --frames " + std::to_string(probeFrame));
+    ASSERT_TRUE(probe.contains("level") && probe["level"]["ballPosition"].is_array());
+    const float x = probe["level"]["ballPosition"][0].get<float>();
+    ASSERT_GT(x, 3.5f) << "the ball runs by then";
+    const int atHouse = probeFrame + static_cast<int>(std::ceil((homeX - 1.0f - x) / 7.0f * 60.0f));
+    auto tapAndPlay = [&](int before) {
+        const int press = atHouse - before;
+        const std::string replay = (tmp.path() / "tap.replay").string();
+        std::ofstream(replay) << "# ballrun input v1\ntarget 1280 720\n"
+                              << press << " key space down\n"
+                              << press + 1 << " key space up\n";
+        return Play("--level-file " + map + " --replay " + replay + " --until complete --frames " +
+                    std::to_string(atHouse + 600));
+    };
+    for (int before = 1; before <= 30; ++before) {
+        auto s = tapAndPlay(before);
+        ASSERT_TRUE(s.contains("level")) << "tap " << before << " frames before";
+        EXPECT_TRUE(s["level"]["levelResult"].value("isComplete", false))
+            << "tap " << before << " frames before the house: " << s["level"].dump();
+    }
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ TEST(StartUp, ContentThatCannotBeDecryptedEndsAHeadlessRunWithItsReason) {
     TempDir tmp;
     const std::string phrase = "WrongPhrase12345";
     GameRun r = Start(tmp.path(), "--frames 600", nullptr, "BALLRUN_DECODE_STRING=" + phrase);
-    EXPECT_EQ(r.exitCode, 4) << r.log;
+    EXPECT_EQ(r.exitCode, 5) << r.log;
     EXPECT_NE(r.log.find("bundles/scene-main"), std::string::npos) << r.log;
     EXPECT_EQ(r.log.find(phrase), std::string::npos) << "the pass phrase is never logged";
     ASSERT_FALSE(r.summary.is_discarded());

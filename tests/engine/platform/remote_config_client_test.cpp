@@ -266,7 +266,11 @@ TEST_F(DesktopRemoteConfig, IgnoresADamagedCacheSafely) {
          {std::string("{\"format\":\"ballrun-remote-config-cache\",\"version\":1,\"act"),
           std::string("\x00\xff\x10garbage", 10),
           std::string(R"({"format":"ballrun-remote-config-cache","version":1,"source":3,)"
-                      R"("fetchTime":"soon","pending":true,"fetched":[],"active":{"A":1}})")}) {
+                      R"("fetchTime":"soon","pending":true,"fetched":[],"active":{"A":1}})"),
+          // Well formed, but nested deeper than anything may be copied or walked safely.
+          R"({"format":"ballrun-remote-config-cache","version":1,"source":"x","fetchTime":0,)"
+          R"("pending":false,"fetched":{},"active":{"A":)" +
+              std::string(200000, '[') + std::string(200000, ']') + "}}"}) {
         WriteText(cache, damaged);
         Serve({{"SHOW_INTER_AT_LEVEL", 5}});
         engine::LogCapture log;

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/content/asset_bundle.h"
+#include "engine/content/prefab_library.h"
 #include "engine/content/settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -24,8 +25,12 @@ namespace {
 using ballrun::LevelManager;
 using ballrun::MainModel;
 
-const char* kEmptyMap = R"({"type": "map", "orientation": "orthogonal", "width": 2, "height": 2,
-  "tilewidth": 32, "tileheight": 32, "infinite": false, "tilesets": [], "layers": []})";
+// The least a level has: a ball and an exit.
+const char* kMinimalMap = R"({"type": "map", "orientation": "orthogonal", "width": 2, "height": 2,
+  "tilewidth": 32, "tileheight": 32, "infinite": false, "tilesets": [], "layers": [
+  {"id": 1, "name": "level", "type": "objectgroup", "visible": true, "objects": [
+    {"id": 1, "name": "ball", "type": "ball", "x": 8, "y": 8, "point": true, "visible": true},
+    {"id": 2, "name": "home", "type": "Home", "x": 48, "y": 8, "point": true, "visible": true}]}]})";
 
 class LevelManagerTest : public ::testing::Test {
   protected:
@@ -37,17 +42,20 @@ class LevelManagerTest : public ::testing::Test {
         ballrun::LevelStats::Reset();
         LevelManager::s_testLevel.reset();
         engine::SceneManager::CreateEmptyScene("Level");
+        engine::PrefabLibrary::Put("ball", nlohmann::json::parse(R"({"name": "Ball"})"));
+        engine::PrefabLibrary::Put("Home", nlohmann::json::parse(R"({"name": "Home"})"));
         auto* assets =
             engine::GameObject::Create("Services")->AddComponent<ballrun::GameAssetManager>();
         engine::AssetBundleDef def;
         for (const char* n :
              {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9", "r1", "x"})
-            def.assets[std::string("level-") + n] = kEmptyMap;
+            def.assets[std::string("level-") + n] = kMinimalMap;
         assets->m_bundleLevel =
             engine::AssetBundle::Parse(engine::AssetBundle::Write(def), nullptr);
     }
     void TearDown() override {
         engine::SceneManager::Shutdown();
+        engine::PrefabLibrary::Clear();
         MainModel::ResetForTests();
         engine::Settings::DeleteAll();
     }
@@ -128,7 +136,7 @@ TEST_F(LevelManagerTest, TestPlayNamesTheLevelPlayedAndStoresNothing) {
     } cases[] = {{{"d3", ""}, 3, ""},
                  {{"x", ""}, 0, "x"},
                  {{"", (tmp.path() / "my-level.tmj").string()}, 0, "my-level.tmj"}};
-    std::ofstream(tmp.path() / "my-level.tmj") << kEmptyMap;
+    std::ofstream(tmp.path() / "my-level.tmj") << kMinimalMap;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         SetUp();
