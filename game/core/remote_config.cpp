@@ -116,16 +116,6 @@ void RemoteConfig::ParseData(bool) {
     MainModel::levelShowInterstitialResume =
         ReadLong(KEY_SHOW_INTER_ON_RESUME_AT_LEVEL, kIntMin, kIntMax);
     MainModel::showAdBanner = rc.GetBool(KEY_SHOW_ADS_BANNER).value;
-    // The room's two keys have no default: only a value the server sets changes them.
-    if (auto v = rc.GetLong(KEY_SHOW_DECOR_AT_LEVEL); v.source == RemoteConfigSource::Remote) {
-        if (v.value >= kIntMin && v.value <= kIntMax)
-            MainModel::levelShowDecor = v.value;
-        else
-            engine::Log::Warn(LOG_PREFIX, KEY_SHOW_DECOR_AT_LEVEL, " holds ", v.value,
-                              ", outside ", kIntMin, "..", kIntMax, "; ignored");
-    }
-    if (auto v = rc.GetBool(KEY_SHOW_DECOR); v.source == RemoteConfigSource::Remote)
-        MainModel::showDecor = v.value;
     engine::Log::Info(LOG_PREFIX, "PARSE DATA SUCCESS");
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/decoration/theme_ui.h"
 #include "game/game_components.h"
+#include "game/home/main_scene.h"
 #include "tests/game/meta_fixture.h"
 
 namespace {
@@ -283,6 +284,19 @@ TEST_F(ThemeUITest, ADamagedCatalogueIsNamedAndTheRoomStillDresses) {
         GameObject::Destroy(root);
         Frames(1);
     }
+}
+
+TEST_F(ThemeUITest, TheHomeScreenOpensTheEditorByItselfOnceAtTheDecorationLevel) {
+    MainModel::levelShowDecor = -1;  // the map level before the first: a first visit
+    GameObject* home = GameObject::Create("home");
+    home->AddComponent<ballrun::MainScene>()->m_mainPanel = Child(home, "panel");
+    Make();
+    Frames(4);
+    EXPECT_TRUE(room->editing());
+    EXPECT_FALSE(home->FindChild("panel")->activeSelf());
+    Leave();
+    EXPECT_FALSE(room->editing()) << "once a visit";
+    EXPECT_TRUE(home->FindChild("panel")->activeSelf());
 }
 
 }  // namespace
