@@ -377,9 +377,9 @@ def room(catalogue):
                               button(act("room", "NoneOnclick", "ThemeUI"))],
                   [text("Caption", "NONE", (0, 0), (120, 50), 26, "#8A7FA8"),
                    icon("check", "icon-selected", (44, 44), (40, 40))], oid="nothing")
-    detail = obj("Detail", [rt((0.5, 0), (0, -178), (860, 168), (0.5, 0)),
+    detail = obj("Detail", [rt((0.5, 0), (0, -178), (620, 168), (0.5, 0)),
                             image("#1E1E2AD9", radius=24, raycast=True)], [
-        obj("List", [rt((0.5, 1), (0, -19), (840, 130), (0.5, 1)),
+        obj("List", [rt((0.5, 1), (0, -19), (600, 130), (0.5, 1)),
                      {"type": "GridLayout", "m_cellSize": [130, 130], "m_spacing": [14, 0]}],
             [nothing], oid="editor-list"),
         obj("Arrow", [rt((0, 1), (70, 30), (96, 52)),
@@ -387,12 +387,12 @@ def room(catalogue):
                       button(act("room", "ShowPanelDetailOnclick", "ThemeUI"))],
             [icon("Mark", "spin-pointer", (0, 0), (36, 36))], oid="detail-arrow"),
     ], oid="editor-detail")
-    control = obj("Control", [rt((1, 0.5), (-24, 40), (220, 200), (1, 0.5))], [
-        pill("button-select", GREEN, (0, 50), (210, 72), [act("room", "SelectDecoOnclick", "ThemeUI")],
+    control = obj("Control", [rt((1, 0), (-24, 20), (220, 170), (1, 0))], [
+        pill("button-select", GREEN, (0, 42), (210, 72), [act("room", "SelectDecoOnclick", "ThemeUI")],
              [text("Caption", "SELECT", (0, 0), (200, 56), 30)]),
-        pill("button-get", BLUE, (0, 50), (210, 72), [act("room", "GetDecoOnclick", "ThemeUI")],
+        pill("button-get", BLUE, (0, 42), (210, 72), [act("room", "GetDecoOnclick", "ThemeUI")],
              video_caption("FREE", 210, 30)),
-        pill("button-buy", GOLD, (0, -40), (210, 72), [act("room", "BuyDecoOnclick", "ThemeUI")],
+        pill("button-buy", GOLD, (0, -42), (210, 72), [act("room", "BuyDecoOnclick", "ThemeUI")],
              [icon("Coin", "icon-coin", (-70, 0), (40, 40)),
               obj("text", [rt(pos=(20, 0), size=(140, 56)), label("0", 30)])]),
     ], oid="editor-control")

@@ -193,7 +193,7 @@ CURTAINS = [
 # Ceiling lamps (the central decoration): origin at the ceiling, hanging down 2.2 units.
 
 def lamp(name, kind):
-    parts = [("glow", circle(0.9, "#FFF3A633", offset=(0.0, -1.55))),
+    parts = [("glow", circle(0.85, "#FFF3A633", offset=(0.0, -1.55))),
              ("cord", box(-0.025, -1.0, 0.025, 0.0, INK))]
     if kind == "shade":
         parts += [("shade", polygon([(-0.48, -1.55), (0.48, -1.55), (0.26, -1.0), (-0.26, -1.0)],
@@ -431,7 +431,7 @@ def main():
     for name, price, args in CURTAINS:
         item(name, price, "curtains", curtain(name, *args), (72, 264), (0.5, 0.5))
     for name, price, args in LAMPS:
-        item(name, price, "deco", lamp(name, *args), (160, 184), (0.5, 1.0))
+        item(name, price, "deco", lamp(name, *args), (160, 208), (0.5, 1.0))
     for name, price, make in LEFT:
         item(name, price, "deco_left", make(), (120, 200), (0.5, 0.03))
     for name, price, make in RIGHT:
