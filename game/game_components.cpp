@@ -13,6 +13,7 @@
 #include "game/decoration/decoration_components.h"
 #include "game/enemies/monster_components.h"
 #include "game/home/main_scene.h"
+#include "game/home/popup_components.h"
 #include "game/home/popup_lucky_spin.h"
 #include "game/level/camera_components.h"
 #include "game/level/character_controller2d.h"
@@ -60,6 +61,7 @@ void RegisterGameComponents() {
     RegisterMonsterComponents();
     RegisterSkinsComponents();
     RegisterDecorationComponents();
+    RegisterPopupComponents();
 
     // Handlers the interface content binds to.
     using engine::ui::UiActions;

@@ -4,6 +4,7 @@
 #include "app/ballrun/simulated_ad_screen.h"
 #include "app/ballrun/summary_ads.h"
 #include "app/ballrun/summary_home.h"
+#include "app/ballrun/summary_result.h"
 #include "app/ballrun/summary_run_end.h"
 #include "app/ballrun/summary_store.h"
 
@@ -302,6 +303,7 @@ void GameApp::WriteSummary(ExitStatus status) {
                               .GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
     s["ads"] = AdsSummary();
     AddHomeSummary(s, *m_services, m_engine->GetSystem<engine::ui::EventSystem>());
+    AddResultSummary(s);
     AddStoreSummary(s);
     if (m_level && m_level->captured) {
         nlohmann::json level = m_level->snapshot;

@@ -86,7 +86,10 @@ void MainController::SkipLevel() {
 }
 
 void MainController::X2LevelReward() {
-    int coin = MainModel::levelResult ? MainModel::levelResult->coin : 0;
+    // The free button and a video's reward that arrives late would otherwise both pay.
+    if (!MainModel::levelResult || MainModel::levelResult->x2Taken) return;
+    MainModel::levelResult->x2Taken = true;
+    const int coin = MainModel::levelResult->coin;
     MainModel::UpdateTotalCoin(coin);
     BonusCoin(coin);
     resetUiEvent.Raise();

@@ -5,6 +5,7 @@
 #include "game/core/game_constant.h"
 #include "game/core/game_utils.h"
 #include "game/core/main_controller.h"
+#include "game/core/main_model.h"
 #include "game/core/sound_manager.h"
 #include "game/skins/tab_store_coin_skins.h"
 #include "game/skins/tab_store_premium_skins.h"
@@ -27,6 +28,12 @@ void PopupStore::Reflect(engine::ComponentType<PopupStore>& t) {
 
 void PopupStore::Init(const std::string& config) {
     m_config = StoreConfig::Parse(config);
+}
+
+void PopupStore::OnPopupData(const std::any& data) {
+    // A request without the text (not the hub's) opens on the catalogue the game holds.
+    const auto* text = std::any_cast<std::string>(&data);
+    Init(text ? *text : MainModel::storeConfig);
 }
 
 void PopupStore::OnEnable() {

@@ -5,6 +5,7 @@
 // the catalogue text (Init) and shows and hides it; every opening lands on the premium tab
 // two frames later.
 
+#include <any>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,14 @@
 #include "engine/ui/label.h"
 #include "engine/ui/toggle.h"
 #include "game/core/store_config.h"
+#include "game/home/popup_content.h"
 
 namespace ballrun {
 
 class StoreSkinItem;
 class StoreTab;
 
-class PopupStore : public engine::Component {
+class PopupStore : public engine::Component, public PopupContent {
   public:
     engine::Handle<engine::ui::Toggle> m_togglePremium;
     engine::Handle<engine::GameObject> m_tabPremiumSkins;
@@ -38,6 +40,8 @@ class PopupStore : public engine::Component {
     static void Reflect(engine::ComponentType<PopupStore>& t);
 
     void Init(const std::string& config);
+    // The popup manager's hand-over: the catalogue text of the open request.
+    void OnPopupData(const std::any& data) override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -64,6 +64,85 @@ TEST(LevelReplays, EveryShippedLevelIsFinishedByItsReplay) {
     EXPECT_GE(checked, 8);
 }
 
+// A level replay counts from the level scene's start, so it plays the same however the level
+// was opened: test play by name or by file, the first launch's forced tutorial, the home
+// screen's play button.
+TEST(LevelReplays, AReplayPlaysTheSameHoweverTheLevelWasOpened) {
+    TempDir tmp;
+    const fs::path levels = fs::path(BALLRUN_SOURCE_DIR) / "content" / "levels";
+    const std::string presses = test_support::ReadText(levels / "0.replay");
+    ASSERT_EQ(presses.find("after Level"), presses.find('\n', presses.find("target")) + 1)
+        << "the presses start with 'after Level'";
+    std::ofstream(tmp.path() / "home.replay")
+        << "# ballrun input v1\ntarget 1280 720\nafter Home\n10 tap MainScene.PlayOnclick\n"
+        << presses.substr(presses.find("after Level"));
+    std::ofstream(tmp.path() / "remote.json") << R"({"FORCE_PLAY_BEGIN": false})";
+    const std::string replay = " --replay " + (levels / "0.replay").string();
+    const std::vector<std::string> ways = {
+        "--level 0" + replay,
+        "--level-file " + (levels / "0.tmj").string() + replay,
+        replay,  // a first launch plays the tutorial
+        "--remote-config " + (tmp.path() / "remote.json").string() + " --replay " +
+            (tmp.path() / "home.replay").string(),
+    };
+    nlohmann::json first;
+    for (const std::string& way : ways) {
+        auto s = Play(way + " --until complete --frames 3000");
+        ASSERT_TRUE(s.contains("level")) << way;
+        const auto& level = s["level"];
+        EXPECT_TRUE(level["levelResult"]["isComplete"].get<bool>()) << way;
+        if (first.is_null()) first = level;
+        EXPECT_EQ(level["ballPosition"], first["ballPosition"]) << way;
+        EXPECT_EQ(level["levelCoin"], first["levelCoin"]) << way;
+        EXPECT_EQ(level["remainPoint"], 0) << way;
+    }
+}
+
+// The tutorial's replays that die in its pit with no heart, and what each does then: every
+// one ends in a completion or a failure, never in a level that waits for ever.
+TEST(LevelReplays, ADeathWithNoHeartEndsInAReviveAFailureOrARestart) {
+    fs::path levels = fs::path(BALLRUN_SOURCE_DIR) / "content" / "levels";
+    auto play = [&](const char* replay, const char* until) {
+        return Play("--level 0 --replay " + (levels / replay).string() + " --until " + until +
+                    " --frames 6000");
+    };
+    using nlohmann::json;
+    // A video revives the ball; with no save point passed the level starts again, and the
+    // level's own presses finish it.
+    auto revive = play("0.revive.replay", "complete");
+    ASSERT_TRUE(revive.contains("level"));
+    EXPECT_TRUE(revive["level"]["levelResult"]["isComplete"].get<bool>()) << revive.dump();
+    EXPECT_EQ(revive["level"]["deaths"], 1);
+    EXPECT_EQ(revive["level"]["panels"], json::array({"PanelRivive"}));
+    ASSERT_EQ(revive["ads"]["granted"].size(), 1u);
+    EXPECT_EQ(revive["ads"]["granted"][0]["placement"], "ads-rivive");
+    EXPECT_EQ(revive["ads"]["requests"][0]["accepted"], true);
+    EXPECT_EQ(revive["scenes"], json::array({"Loading", "Level", "Level", "Home"}));
+
+    // The countdown runs out: the level fails with an interstitial and home opens.
+    auto countdown = play("0.countdown.replay", "fail");
+    ASSERT_TRUE(countdown.contains("level"));
+    EXPECT_FALSE(countdown["level"]["levelResult"]["isComplete"].get<bool>());
+    EXPECT_EQ(countdown["level"]["panels"], json::array({"PanelRivive"}));
+    EXPECT_EQ(countdown["ads"]["interstitials"], 1);
+    EXPECT_EQ(countdown["ads"]["granted"], json::array());
+    EXPECT_EQ(countdown["scenes"].back(), "Home");
+
+    // Paused over the revive panel, then restarted: a fresh level with full health, no heart
+    // spent and no failure, which the level's own presses finish.
+    auto restart = play("0.restart.replay", "complete");
+    ASSERT_TRUE(restart.contains("level"));
+    EXPECT_TRUE(restart["level"]["levelResult"]["isComplete"].get<bool>()) << restart.dump();
+    EXPECT_EQ(restart["level"]["panels"], json::array({"PanelRivive", "PanelPause"}));
+    EXPECT_EQ(restart["level"]["deaths"], 1);
+    EXPECT_EQ(restart["level"]["fails"], 0);
+    EXPECT_EQ(restart["model"]["totalHeart"], 0);
+    EXPECT_EQ(restart["ads"]["requests"], json::array());
+    EXPECT_EQ(restart["scenes"], json::array({"Loading", "Level", "Level", "Home"}));
+    for (const auto* s : {&revive, &countdown, &restart})
+        EXPECT_EQ((*s)["level"]["leakedSubscribers"], 0);
+}
+
 // The level scene's default order plays every shipped level once, the tutorial first.
 TEST(LevelReplays, TheDefaultOrderListsEveryShippedLevelOnce) {
     std::ifstream in(fs::path(BALLRUN_SOURCE_DIR) / "content" / "scenes" / "Level.json");
