@@ -118,6 +118,7 @@ def prefab(name, root):
 # The skin store
 
 ROW_SIZE = (184, 256)
+BOTTOM = (0.5, 0)  # row controls stand on the row's bottom edge
 
 
 def store_row(kind):
@@ -138,13 +139,14 @@ def store_row(kind):
                          "m_pixelsPerUnit": 112, "m_origin": [0.5, 0.5]}], oid="preview"),
         icon("Check", "icon-selected", (58, 96), (46, 46), oid="check"),
         pill("Select", GREEN, primary, (width, 44), [act("row", "OnclickSelect")],
-             [text("Caption", "SELECT", (0, 0), (width, 40), 22)], oid="select"),
+             [text("Caption", "SELECT", (0, 0), (width, 40), 22)], oid="select", anchor=BOTTOM),
         pill("Try", BLUE, secondary, (width, 44), [act("row", "OnclickTry")],
-             video_caption("TRY", width), oid="try"),
+             video_caption("TRY", width), oid="try", anchor=BOTTOM),
         pill("Ads", PURPLE, secondary, (width, 44), [act("row", "OnclickAds")],
              [icon("Video", "icon-video", (-width / 2 + 28, 0), (34, 34)),
               icon("Coin", "icon-coin", (-width / 2 + 60, 0), (28, 28)),
-              text("Amount", "500", (22, 0), (width - 90, 40), 22, oid="ads-text")], oid="ads"),
+              text("Amount", "500", (22, 0), (width - 90, 40), 22, oid="ads-text")], oid="ads",
+             anchor=BOTTOM),
     ]
     if kind in ("premium", "coin"):
         fields["m_buttonBuy"] = {"ref": "buy"}
@@ -152,13 +154,13 @@ def store_row(kind):
         children.append(pill("Buy", GOLD, primary, (width, 44), [act("row", "OnClickBuy")],
                              [icon("Coin", "icon-coin", (-width / 2 + 26, 0), (30, 30)),
                               text("Price", "0", (14, 0), (width - 50, 40), 24, oid="price")],
-                             oid="buy", active=kind == "coin"))
+                             oid="buy", active=kind == "coin", anchor=BOTTOM))
     else:
         fields["m_buttonGetFree"] = {"ref": "get"}
         fields["m_textUnlock"] = {"ref": "unlock"}
         children.append(pill("Get", GREEN, primary, (width, 44), [act("row", "OnClickGetFree")],
-                             video_caption("GET", width), oid="get"))
-        children.append(obj("Unlock", [rt(pos=primary, size=(width + 10, 48)),
+                             video_caption("GET", width), oid="get", anchor=BOTTOM))
+        children.append(obj("Unlock", [rt(BOTTOM, primary, (width + 10, 48)),
                                        image("#1E1E2A26", radius=14),
                                        label("UNLOCK AT LEVEL 0", 17, INK)], oid="unlock"))
     return obj("Row", [rt(size=ROW_SIZE), image("#FFFFFFB3", radius=26), fields], children,
@@ -217,7 +219,7 @@ def store_popup():
 # Segment i sits at 90 + 36 i degrees (counter-clockwise from the top), on the wheel's wedge i.
 PRIZES = [("1", "icon-coin", "100"), ("2", "icon-heart", "+1"), ("3", "icon-coin-big", "200"),
           ("4", "icon-heart-big", "+2"), ("5", "icon-coin", "100"),
-          ("6", "icon-coin-heart", "500 +2"), ("7", "icon-coin-big", "500"),
+          ("6", "icon-coin-heart", "500\n+2"), ("7", "icon-coin-big", "500"),
           ("8", "icon-heart", "+1"), ("9", "icon-coin", "100"), ("10", "icon-skin", "SKIN")]
 WHEEL = 480
 SEGMENT_RADIUS = 150
@@ -229,7 +231,8 @@ def segment(i, name, sprite, amount):
                            round(SEGMENT_RADIUS * math.sin(a), 2)), size=(110, 150)),
                    {"type": "CircleCollider2D", "m_radius": 24}],
             [icon("Icon", sprite, (0, 26), (62, 62)),
-             text("Amount", amount, (0, -34), (130, 40), 26, INK)], oid="segment-" + name)
+             text("Amount", amount, (0, -38), (110, 56), 22 if "\n" in amount else 26, INK)],
+            oid="segment-" + name)
     o["rotation"] = round(36.0 * i, 2)
     return o
 
