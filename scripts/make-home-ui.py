@@ -169,7 +169,7 @@ def store_row(kind):
 
 def store_tab(name, component, row, oid, active):
     return obj(name, [stretch(), {"type": component, "m_item": row, "m_content": {"ref": oid + "-list"}}],
-               [obj("List", [rt((0.5, 1), (0, -112), (980, 530), (0.5, 1)),
+               [obj("List", [rt((0.5, 1), (0, -124), (980, 270), (0.5, 1)),
                              {"type": "GridLayout", "m_cellSize": list(ROW_SIZE),
                               "m_spacing": [14, 14], "m_columns": 5}], oid=oid + "-list")],
                oid=oid, active=active)
@@ -202,7 +202,7 @@ def store_popup():
     coins = obj("Coins", [rt((0, 1), (24, -24), (200, 56), (0, 1)), image("#1E1E2A59", radius=28)],
                 [icon("Icon", "icon-coin", (-70, 0), (44, 44)),
                  text("Value", "0", (20, 0), (140, 50), 28, oid="store-coins")])
-    panel = obj("panel", [rt(size=(1080, 680)), image(CREAM, radius=40, raycast=True)], [
+    panel = obj("panel", [rt(size=(1080, 420)), image(CREAM, radius=40, raycast=True)], [
         obj("Header", [rt((0.5, 1), (0, 0), (1080, 112), (0.5, 1)), image("#F6E0B8", radius=40)]),
         coins, tabs,
         store_tab("PremiumTab", "TabStorePremiumSkins", "store-row-premium", "tab-premium", True),
