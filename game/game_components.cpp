@@ -11,6 +11,7 @@
 #include "game/core/remote_config.h"
 #include "game/core/sound_manager.h"
 #include "game/decoration/decoration_components.h"
+#include "game/enemies/boss_components.h"
 #include "game/enemies/monster_components.h"
 #include "game/home/main_scene.h"
 #include "game/home/popup_components.h"
@@ -21,6 +22,7 @@
 #include "game/level/input_controller.h"
 #include "game/level/level_manager.h"
 #include "game/level/object_level.h"
+#include "game/level/panel_boost_items.h"
 #include "game/level/panel_pause.h"
 #include "game/level/panel_rivive.h"
 #include "game/level/player.h"
@@ -61,6 +63,7 @@ void RegisterGameComponents() {
     RegisterMonsterComponents();
     RegisterSkinsComponents();
     RegisterDecorationComponents();
+    RegisterBossComponents();
     RegisterPopupComponents();
 
     // Handlers the interface content binds to.
@@ -77,11 +80,21 @@ void RegisterGameComponents() {
     UiActions::Register<PanelPause>("VibrationOnclick", &PanelPause::VibrationOnclick);
     UiActions::Register<PanelRivive>("RiviveOnclick", &PanelRivive::RiviveOnclick);
     UiActions::Register<PanelRivive>("CloseOnclick", &PanelRivive::CloseOnclick);
+    UiActions::Register<PanelBoostItems>("BuyItemDamageOnclick",
+                                         &PanelBoostItems::BuyItemDamageOnclick);
+    UiActions::Register<PanelBoostItems>("GetItemDamageOnclick",
+                                         &PanelBoostItems::GetItemDamageOnclick);
+    UiActions::Register<PanelBoostItems>("BuyItemHealthOnclick",
+                                         &PanelBoostItems::BuyItemHealthOnclick);
+    UiActions::Register<PanelBoostItems>("GetItemHealthOnclick",
+                                         &PanelBoostItems::GetItemHealthOnclick);
+    UiActions::Register<PanelBoostItems>("CloseOnclick", &PanelBoostItems::CloseOnclick);
     ComponentRegistry::Add<ObjectHomeChild>("ObjectHomeChild");
     ComponentRegistry::Add<AdsManager>("AdsManager");
     ComponentRegistry::Add<CircleLoading>("CircleLoading");
     ComponentRegistry::Add<PanelPause>("PanelPause");
     ComponentRegistry::Add<PanelRivive>("PanelRivive");
+    ComponentRegistry::Add<PanelBoostItems>("PanelBoostItems");
     ComponentRegistry::Add<RemoteConfig>("RemoteConfig");
     ComponentRegistry::Add<FacebookManager>("FacebookManager");
     ComponentRegistry::Add<NotificationManager>("NotificationManager");

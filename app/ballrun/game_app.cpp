@@ -3,6 +3,7 @@
 
 #include "app/ballrun/simulated_ad_screen.h"
 #include "app/ballrun/summary_ads.h"
+#include "app/ballrun/summary_boss.h"
 #include "app/ballrun/summary_home.h"
 #include "app/ballrun/summary_result.h"
 #include "app/ballrun/summary_run_end.h"
@@ -214,6 +215,7 @@ void GameApp::CaptureLevel() {
         homes = static_cast<int>(scene->FindObjectsOfType<ObjectHome>(true).size());
     level["homes"] = homes;
     level["frames"] = m_framesRun;
+    level["boss"] = BossSummary();
     m_level->snapshot = level;
     m_level->captured = true;
 }

@@ -18,8 +18,13 @@ namespace fs = std::filesystem;
 using ballrun::testing::RunProcess;
 using test_support::TempDir;
 
-nlohmann::json Play(const std::string& args, int* exitCode = nullptr) {
+// `stored`: settings values the player's data starts with, as {"user-coin": {"i": 100}}.
+nlohmann::json Play(const std::string& args, int* exitCode = nullptr,
+                    const nlohmann::json& stored = nlohmann::json::object()) {
     TempDir data;
+    if (!stored.empty())
+        std::ofstream(data.path() / "settings.json")
+            << nlohmann::json{{"format", "ballrun-settings"}, {"version", 1}, {"values", stored}};
     auto r = RunProcess(std::string(BALLRUN_EXE) + " --headless --data-dir " +
                         data.path().string() + " --summary - " + args + " 2>/dev/null");
     if (exitCode) *exitCode = r.exitCode;
@@ -35,9 +40,26 @@ std::vector<std::string> ShippedLevels() {
     return names;
 }
 
-// Every shipped level has a replay beside it that finishes it, without dying, taking every
-// star the level counts through its one exit, and the level scene leaves no handler on the
-// hubs when it closes.
+bool IsBossLevel(const std::string& name) {
+    return name.rfind("boss", 0) == 0;
+}
+
+// A boss level's replay defeats the boss first: the exit opens no earlier than the killing hit
+// (in its frame when the ball is inside the exit's approach area then, later otherwise).
+void ExpectBossDefeatedBeforeTheExitOpened(const nlohmann::json& level, const std::string& run) {
+    const auto& boss = level["boss"];
+    ASSERT_TRUE(boss.is_object()) << run << ": " << level.dump();
+    EXPECT_TRUE(boss["dead"].get<bool>()) << run;
+    EXPECT_LE(boss["health"].get<int>(), 0) << run;
+    EXPECT_GE(boss["deathFrame"].get<int64_t>(), 0) << run;
+    EXPECT_GE(boss["exitOpenFrame"].get<int64_t>(), boss["deathFrame"].get<int64_t>())
+        << run << ": the exit opened only once the boss had died";
+    EXPECT_EQ(level["stars"], 0) << run << ": a boss level counts its boss, not stars";
+}
+
+// Every shipped level has a replay beside it that finishes it, without dying, through its one
+// exit: a star level taking every star, a boss level after defeating its boss. The level scene
+// leaves no handler on the hubs when it closes.
 TEST(LevelReplays, EveryShippedLevelIsFinishedByItsReplay) {
     fs::path levels = fs::path(BALLRUN_SOURCE_DIR) / "content" / "levels";
     int checked = 0;
@@ -54,14 +76,40 @@ TEST(LevelReplays, EveryShippedLevelIsFinishedByItsReplay) {
         EXPECT_EQ(level["deaths"], 0) << name;
         EXPECT_EQ(level["completeCalls"], 1) << name << ": the win sequence completes once";
         EXPECT_EQ(level["homes"], 1) << name << ": a level has exactly one exit";
-        EXPECT_GE(level["stars"].get<int>(), 1) << name << ": a star level";
-        EXPECT_EQ(level["remainPoint"], 0)
-            << name << ": the replay takes all " << level["stars"] << " stars before the exit";
+        if (IsBossLevel(name)) {
+            ExpectBossDefeatedBeforeTheExitOpened(level, name);
+        } else {
+            EXPECT_TRUE(level["boss"].is_null()) << name;
+            EXPECT_GE(level["stars"].get<int>(), 1) << name << ": a star level";
+            EXPECT_EQ(level["remainPoint"], 0)
+                << name << ": the replay takes all " << level["stars"] << " stars before the exit";
+        }
         EXPECT_EQ(level["leakedSubscribers"], 0) << name;
         EXPECT_EQ(s["storedMapLevel"], -1) << "test play stores no progress";
         ++checked;
     }
-    EXPECT_GE(checked, 8);
+    EXPECT_GE(checked, 9);
+}
+
+// The same boss fight won with the damage boost bought before it: the coins pay for it, the
+// boss dies of three hits instead of five, and the boost is shown before the fight starts.
+TEST(LevelReplays, TheBossLevelIsWonWithABoughtDamageBoost) {
+    fs::path replay = fs::path(BALLRUN_SOURCE_DIR) / "content" / "levels" / "boss-1.boost.replay";
+    auto s = Play("--level boss-1 --replay " + replay.string() + " --until complete --frames 6000",
+                  nullptr, {{"user-coin", {{"i", 100}}}});
+    ASSERT_TRUE(s.contains("level"));
+    const auto& level = s["level"];
+    ASSERT_FALSE(level["levelResult"].is_null());
+    EXPECT_TRUE(level["levelResult"]["isComplete"].get<bool>()) << level.dump();
+    EXPECT_EQ(level["levelResult"]["oldCoin"], 0) << "the boost took the 100 coins";
+    EXPECT_EQ(level["deaths"], 0);
+    EXPECT_EQ(level["completeCalls"], 1);
+    ExpectBossDefeatedBeforeTheExitOpened(level, "boost");
+    EXPECT_EQ(level["boss"]["boosts"], nlohmann::json::array({"damage"}));
+    EXPECT_EQ(level["boss"]["hits"], 3);
+    EXPECT_EQ(level["boss"]["health"], -20);
+    EXPECT_EQ(level["panels"], nlohmann::json::array({"PanelBoostItems"}));
+    EXPECT_EQ(level["leakedSubscribers"], 0);
 }
 
 // A level replay counts from the level scene's start, so it plays the same however the level
@@ -143,12 +191,11 @@ TEST(LevelReplays, ADeathWithNoHeartEndsInAReviveAFailureOrARestart) {
         EXPECT_EQ((*s)["level"]["leakedSubscribers"], 0);
 }
 
-// The level scene's default order plays every shipped level once, the tutorial first.
-TEST(LevelReplays, TheDefaultOrderListsEveryShippedLevelOnce) {
+std::vector<std::string> DefaultOrder() {
     std::ifstream in(fs::path(BALLRUN_SOURCE_DIR) / "content" / "scenes" / "Level.json");
     auto scene = nlohmann::json::parse(in, nullptr, false);
-    ASSERT_FALSE(scene.is_discarded());
     std::vector<std::string> order;
+    if (scene.is_discarded()) return order;
     std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
         for (const auto& c : o.value("components", nlohmann::json::array()))
             if (c.value("type", "") == "LevelManager")
@@ -158,11 +205,29 @@ TEST(LevelReplays, TheDefaultOrderListsEveryShippedLevelOnce) {
     };
     for (const auto& o : scene["objects"])
         walk(o);
+    return order;
+}
+
+// The level scene's default order plays every shipped level once, the tutorial first.
+TEST(LevelReplays, TheDefaultOrderListsEveryShippedLevelOnce) {
+    std::vector<std::string> order = DefaultOrder();
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.front(), "0");
     std::vector<std::string> sorted = order;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, ShippedLevels());
+}
+
+// A new player's first level looks ahead to the first boss level of the default order, which
+// the home screen's boss progress shows.
+TEST(LevelReplays, TheFirstLevelLooksAheadToTheFirstBossLevel) {
+    std::vector<std::string> order = DefaultOrder();
+    auto boss = std::find_if(order.begin(), order.end(), IsBossLevel);
+    ASSERT_NE(boss, order.end()) << "the default order holds a boss level";
+    auto s = Play("--frames 700");
+    ASSERT_EQ(s["scenes"].back(), "Level");
+    EXPECT_EQ(s["model"]["nextBossName"], *boss);
+    EXPECT_EQ(s["model"]["nexMapBoss"], boss - order.begin());
 }
 
 // No dead end: with no heart the revive panel counts down, the level fails with an

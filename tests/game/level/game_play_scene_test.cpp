@@ -198,7 +198,7 @@ TEST_F(GamePlaySceneTest, ABossLevelWaitsForTheItemsPanelOnlyWhenThereIsOne) {
 
     GameObject* panel = GameObject::Create("PanelBoostItems");
     panel->SetActive(false);
-    hud->m_panelBoostItems = panel;
+    hud->m_panelBoostItems = panel->AddComponent<ballrun::PanelBoostItems>();
     GameController::activeBossEvent.Raise("boss-1", true);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(readyPlays, 1) << "the panel's closing starts play";
