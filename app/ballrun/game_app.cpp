@@ -8,6 +8,7 @@
 #include "app/ballrun/summary_home.h"
 #include "app/ballrun/summary_result.h"
 #include "app/ballrun/summary_run_end.h"
+#include "app/ballrun/summary_store.h"
 
 #include <algorithm>
 #include <chrono>
@@ -304,6 +305,7 @@ void GameApp::WriteSummary(ExitStatus status) {
     s["ads"] = AdsSummary();
     AddHomeSummary(s, *m_services, m_engine->GetSystem<engine::ui::EventSystem>());
     AddResultSummary(s);
+    AddStoreSummary(s);
     if (m_level && m_level->captured) {
         nlohmann::json level = m_level->snapshot;
         level["leakedSubscribers"] =
