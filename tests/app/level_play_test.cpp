@@ -340,3 +340,33 @@ TEST(LevelPlay, ABallThatJumpsInAnyOfTheLastThirtyFramesBeforeTheHouseStillFinis
 }
 
 }  // namespace
+
+namespace {
+
+// Under the pause panel nothing reaches the ball: neither the jump key nor a tap on the dim,
+// nor a finger put down while paused and lifted after; play resumes as if nothing was
+// pressed.
+TEST(LevelPlay, NoPressUnderThePausePanelJumpsTheBall) {
+    TempDir tmp;
+    const std::string map = (tmp.path() / "run.tmj").string();
+    std::ofstream(map) << FlatRunToTheHouse(70.0f);
+    auto play = [&](const std::string& underPanel) {
+        const std::string replay = (tmp.path() / "pause.replay").string();
+        std::ofstream(replay) << "# ballrun input v1\ntarget 1280 720\nafter Level\n"
+                              << "200 tap GamePlayScene.ShowPanelPauseOnclick\n"
+                              << underPanel << "220 tap PanelPause.CloseOnclick\n"
+                              << "230 pointer up 0.050000 0.500000 1\n";
+        return Play("--level-file " + map + " --replay " + replay + " --frames 300");
+    };
+    auto quiet = play("");
+    auto pressed = play(
+        "205 key space down\n206 key space up\n"
+        "208 pointer down 0.050000 0.500000 0\n209 pointer up 0.050000 0.500000 0\n"
+        "210 pointer down 0.050000 0.500000 1\n");
+    ASSERT_TRUE(quiet.contains("level") && pressed.contains("level"));
+    EXPECT_EQ(quiet["level"]["panels"], nlohmann::json::array({"PanelPause"}));
+    EXPECT_EQ(pressed["level"]["panels"], quiet["level"]["panels"]);
+    EXPECT_EQ(pressed["level"]["ballPosition"], quiet["level"]["ballPosition"]);
+}
+
+}  // namespace
