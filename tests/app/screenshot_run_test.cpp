@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/render/png_io.h"
+#include "tests/app/run_process.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ballrun::testing::RunProcess;
+using test_support::TempDir;
+
+// The picture a headless run ends with.
+std::optional<engine::Image> Screenshot(const TempDir& tmp, const std::string& args) {
+    const fs::path shot = tmp.path() / "shot.png";
+    auto r = RunProcess(std::string(BALLRUN_EXE) + " --headless --data-dir " +
+                        (tmp.path() / "data").string() + " " + args + " --screenshot " +
+                        shot.string() + " 2>/dev/null");
+    if (r.exitCode != 0) return std::nullopt;
+    return engine::ReadPng(shot.string());
+}
+
+bool Near(engine::Rgba8 p, engine::Rgba8 q, int tolerance = 6) {
+    return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
+           std::abs(p.b - q.b) <= tolerance;
+}
+
+// The first row from the top in column x with colour c, or -1.
+int FirstRow(const engine::Image& image, int x, engine::Rgba8 c) {
+    for (int y = 0; y < image.height(); ++y)
+        if (Near(image.Get(x, y), c)) return y;
+    return -1;
+}
+
+// The ball resting on level 0's floor is drawn on the grass, not sunk into it: the lowest
+// pixel of its yellow body lies just above the grass line.
+TEST(ScreenshotRun, TheBallIsDrawnRestingOnTheGround) {
+    TempDir tmp;
+    auto shot = Screenshot(tmp, "--level 0 --frames 230");
+    ASSERT_TRUE(shot.has_value());
+    const engine::Rgba8 grass{108, 194, 74, 255}, body{247, 197, 49, 255};
+    const int grassTop = FirstRow(*shot, 60, grass);  // left of the ball: open floor
+    ASSERT_GT(grassTop, 0);
+    int ballBottom = -1;
+    for (int y = 0; y < shot->height(); ++y)
+        for (int x = 300; x < 900; ++x)
+            if (Near(shot->Get(x, y), body)) ballBottom = y;
+    ASSERT_GT(ballBottom, 0) << "the ball is in view";
+    EXPECT_LE(ballBottom, grassTop);
+    EXPECT_GE(ballBottom, grassTop - 10) << "and not floating above it";
+}
+
+}  // namespace
