@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -51,6 +52,22 @@ TEST(ScreenshotRun, TheBallIsDrawnRestingOnTheGround) {
     ASSERT_GT(ballBottom, 0) << "the ball is in view";
     EXPECT_LE(ballBottom, grassTop);
     EXPECT_GE(ballBottom, grassTop - 10) << "and not floating above it";
+}
+
+// Paused over the revive panel of level 0's pit: the revive panel, larger than the pause
+// panel, no longer shows around it. Just above the pause panel's top edge, where the revive
+// panel's frame and its close button stood out, the picture is the dimmed level seen a little
+// further left, outside both panels.
+TEST(ScreenshotRun, NothingOfTheRevivePanelShowsAroundThePausePanel) {
+    TempDir tmp;
+    const fs::path replay = tmp.path() / "pause.replay";
+    std::ofstream(replay) << "# ballrun input v1\ntarget 1280 720\nafter Level\n"
+                             "520 tap GamePlayScene.ShowPanelPauseOnclick\n";
+    auto shot = Screenshot(tmp, "--level 0 --replay " + replay.string() + " --frames 800");
+    ASSERT_TRUE(shot.has_value());
+    for (int y : {117, 121})
+        for (int x : {400, 640, 880})
+            EXPECT_TRUE(Near(shot->Get(x, y), shot->Get(330, y), 3)) << x << ", " << y;
 }
 
 }  // namespace
