@@ -70,4 +70,31 @@ TEST(ScreenshotRun, NothingOfTheRevivePanelShowsAroundThePausePanel) {
             EXPECT_TRUE(Near(shot->Get(x, y), shot->Get(330, y), 3)) << x << ", " << y;
 }
 
+// The home screen's result texts stay readable on the light walls of the room: the caption of
+// a failed level and the coins of a completed one sit on a dark plate, so a pixel beside the
+// text but inside its plate is dark whatever the wall behind.
+TEST(ScreenshotRun, ResultTextsSitOnADarkPlateOverALightWall) {
+    struct Case {
+        const char* wall;
+        const char* replay;  // the first launch plays level 0 with it, then home
+        int x, y;            // beside the text, inside its plate
+    } cases[] = {
+        {"Tuong1", "0.countdown.replay", 500, 194},  // "Try again!"
+        {"Tuong2", "0.replay", 545, 194},            // the level's coins
+    };
+    for (const Case& c : cases) {
+        TempDir tmp;
+        fs::create_directories(tmp.path() / "data");
+        std::ofstream(tmp.path() / "data" / "settings.json")
+            << R"({"format": "ballrun-settings", "version": 1, "values": {"theme-wall": {"s": ")"
+            << c.wall << R"("}, "theme-unlock-wall": {"s": "Tuong0,)" << c.wall << R"("}}})";
+        const fs::path replay = fs::path(BALLRUN_SOURCE_DIR) / "content" / "levels" / c.replay;
+        auto shot = Screenshot(tmp, "--replay " + replay.string() + " --frames 1300");
+        ASSERT_TRUE(shot.has_value()) << c.replay;
+        const engine::Rgba8 p = shot->Get(c.x, c.y);
+        EXPECT_LT(p.r + p.g + p.b, 3 * 70) << c.replay << " on " << c.wall << ": " << int(p.r)
+                                           << ", " << int(p.g) << ", " << int(p.b);
+    }
+}
+
 }  // namespace
