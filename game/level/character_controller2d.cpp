@@ -14,6 +14,11 @@ namespace ballrun {
 
 using engine::Vec2;
 
+namespace {
+// The side ray looks this far above the ball's centre, so a face lower than that is not a wall.
+constexpr float kWallRayRise = 0.5f;
+}  // namespace
+
 void CharacterController2D::Reflect(engine::ComponentType<CharacterController2D>& t) {
     t.Field("m_maxVelocity", &CharacterController2D::m_maxVelocity)
         .Field("m_maxForceVelocityY", &CharacterController2D::m_maxForceVelocityY)
@@ -100,8 +105,8 @@ void CharacterController2D::Move(int move) {
     engine::Bounds2D b = collider->bounds();
     float e = b.extents().x;
     Vec2 dir = move == 1 ? Vec2{1, 0} : Vec2{-1, 0};
-    engine::RaycastHit2D hit =
-        engine::Physics2D::Raycast({b.center.x, b.center.y + 0.5f}, dir, e + 0.1f, m_groundLayer);
+    engine::RaycastHit2D hit = engine::Physics2D::Raycast({b.center.x, b.center.y + kWallRayRise},
+                                                          dir, e + 0.1f, m_groundLayer);
     std::string tag = hit ? hit.collider->gameObject()->tag() : std::string();
     float vy = body->velocity().y;
     if (tag == GameConstant::TAG_GROUND || tag == GameConstant::TAG_OBJECT_BOX) {
@@ -130,7 +135,7 @@ bool CharacterController2D::RisesOver(const engine::Bounds2D& b, Vec2 dir, float
     // How far the centre still rises, as the fixed steps integrate it (a little short of the
     // exact parabola); once the centre is over the edge, the run pushes the ball onto it.
     const float rise = vy * vy / (2.0f * g) - 0.5f * vy * engine::Time::fixedDeltaTime();
-    if (rise <= 0.5f) return false;
+    if (rise <= kWallRayRise) return false;  // the face the ray met is still ahead at the top
     return !engine::Physics2D::Raycast({b.center.x, b.center.y + rise}, dir, b.extents().x + 0.1f,
                                        m_groundLayer);
 }
