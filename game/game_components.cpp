@@ -18,6 +18,7 @@
 #include "game/level/player.h"
 #include "game/objects/collectible_components.h"
 #include "game/objects/hazard_components.h"
+#include "game/objects/mechanism_components.h"
 #include "game/objects/object_death_zone.h"
 #include "game/objects/object_ground.h"
 #include "game/objects/object_home.h"
@@ -48,6 +49,7 @@ void RegisterGameComponents() {
     RegisterCollectibleComponents();
     RegisterHazardComponents();
     RegisterMonsterComponents();
+    RegisterMechanismComponents();
 
     // Handlers the interface content binds to.
     using engine::ui::UiActions;

@@ -1266,6 +1266,61 @@ def save_point():
 
 
 # --------------------------------------------------------------------------------------------
+# Mechanisms: the door panel and the pressure plate (origin: the panel's centre; the plate
+# stands on it)
+
+IRON = "#5A626B"
+IRON_DARK = "#2A2E33"
+IRON_LIGHT = "#8D959E"
+PLATE_RED = "#E8453C"
+PLATE_RED_DARK = "#8E1F1A"
+
+
+def door():
+    """A plank door with two iron bands, 0.9 wide and 4 high."""
+    bones = [("root", None, 0, 0), ("panel", "root", 0, 0)]
+    slots = [("panel", "panel", "panel"), ("grain", "panel", "grain"),
+             ("band_top", "panel", "band"), ("band_bot", "panel", "band")]
+    skins = {
+        "panel": {"panel": roundrect(0.9, 3.96, 0.1, WOOD, OUTLINE, INK)},
+        "grain": {"grain": polyline([(-0.15, -1.85), (-0.15, 1.85)], WOOD_DARK, 0.04)},
+        "band_top": {"band": roundrect(0.96, 0.24, 0.05, IRON, OUTLINE, IRON_DARK,
+                                       offset=(0, 1.25))},
+        "band_bot": {"band": roundrect(0.96, 0.24, 0.05, IRON, OUTLINE, IRON_DARK,
+                                       offset=(0, -1.25))},
+    }
+    for i, (x, y) in enumerate([(-0.3, 1.25), (0.3, 1.25), (-0.3, -1.25), (0.3, -1.25)]):
+        slots.append(("rivet_%d" % (i + 1), "panel", "rivet"))
+        skins["rivet_%d" % (i + 1)] = {"rivet": circle(0.05, IRON_LIGHT, offset=(x, y))}
+    slots.append(("shine", "panel", "shine"))
+    skins["shine"] = {"shine": roundrect(0.08, 3.4, 0.04, alpha(WHITE, 0.25), offset=(-0.32, 0))}
+    return skeleton("door", bones, slots, skins, {"idle": Anim(1.0)})
+
+
+def switch_press():
+    """A red button on a stone base, 1.6 wide; "down" presses it flat, "up" lets it spring."""
+    up_y, down_y = 0.3, 0.17
+    bones = [("root", None, 0, 0), ("button", "root", 0, up_y)]
+    slots = [("button", "button", "button"), ("button_shine", "button", "shine"),
+             ("base", "root", "base"), ("base_top", "root", "top")]
+    skins = {
+        "button": {"button": roundrect(1.1, 0.3, 0.1, PLATE_RED, OUTLINE, PLATE_RED_DARK)},
+        "button_shine": {"shine": roundrect(0.5, 0.05, 0.025, alpha(WHITE, 0.45),
+                                            offset=(-0.18, 0.07))},
+        "base": {"base": roundrect(1.6, 0.2, 0.06, STONE, OUTLINE, INK, offset=(0, 0.1))},
+        "base_top": {"top": roundrect(1.3, 0.05, 0.02, alpha(WHITE, 0.35), offset=(0, 0.16))},
+    }
+    down = Anim(0.12)
+    down.translate("button", [(0, 0, 0, "easeIn"), (0.12, 0, down_y - up_y)])
+    down.scale("button", [(0, 1, 1), (0.08, 1.06, 0.8, "easeOut"), (0.12, 1.04, 0.85)])
+    up = Anim(0.2)
+    up.translate("button", [(0, 0, down_y - up_y, "easeOut"), (0.12, 0, 0.03, "easeInOut"),
+                            (0.2, 0, 0)])
+    up.scale("button", [(0, 1.04, 0.85, "easeOut"), (0.12, 0.97, 1.06), (0.2, 1, 1)])
+    return skeleton("switch-press", bones, slots, skins, {"down": down, "up": up})
+
+
+# --------------------------------------------------------------------------------------------
 # Writing
 
 
@@ -1301,6 +1356,8 @@ def main():
         "coin.json": coin(),
         "star.json": star(),
         "save-point.json": save_point(),
+        "door.json": door(),
+        "switch-press.json": switch_press(),
     }
     stale = []
     for name, doc in files.items():

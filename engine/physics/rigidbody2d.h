@@ -92,6 +92,9 @@ class Rigidbody2D : public Component {
 
     Vec2 velocity() const;
     void SetVelocity(Vec2 velocity);
+    // The velocity the body moves at in the simulation: for a kinematic body that follows its
+    // object (a tweened platform) the one that takes it there, which velocity() leaves out.
+    Vec2 simulatedVelocity() const;
     float angularVelocity() const;
     void SetAngularVelocity(float degreesPerSecond);
 

@@ -8,6 +8,7 @@
 #include "game/core/game_asset_manager.h"
 #include "game/core/main_model.h"
 #include "game/level/game_controller.h"
+#include "game/objects/mechanism_check.h"
 #include "game/services/tracking_manager.h"
 
 namespace ballrun {
@@ -37,6 +38,7 @@ bool LevelManager::PlaceContent(const std::string& text, const std::string& sour
         engine::Log::Error("Level '", source, "' cannot be loaded:\n", error);
         return false;
     }
+    MechanismCheck::Warn(*root, source);
     return true;
 }
 
