@@ -22,6 +22,7 @@
 #include "game/objects/object_death_zone.h"
 #include "game/objects/object_ground.h"
 #include "game/objects/object_home.h"
+#include "game/objects/platform_components.h"
 
 namespace ballrun {
 
@@ -50,6 +51,7 @@ void RegisterGameComponents() {
     RegisterHazardComponents();
     RegisterMonsterComponents();
     RegisterMechanismComponents();
+    RegisterPlatformComponents();
 
     // Handlers the interface content binds to.
     using engine::ui::UiActions;

@@ -1321,6 +1321,156 @@ def switch_press():
 
 
 # --------------------------------------------------------------------------------------------
+# Platforms: the cloud, the floating island (origin: the middle of the surface the ball stands
+# on, 0.3 below it) and the shatter of a falling spike
+
+CLOUD = "#FFFFFF"
+CLOUD_SHADE = "#DCE6F5"
+CLOUD_LINE = "#9FB3CF"
+CHEEK = "#FFB3C1"
+
+
+def cloud():
+    """A sleepy cloud 3 wide: "idle" breathes, "hit" trembles with open eyes, "off" bursts into
+    puffs and fades, "on" gathers again."""
+    puffs = [(-1.05, -0.02, 0.42), (-0.45, 0.2, 0.55), (0.3, 0.22, 0.58), (1.0, 0.0, 0.45),
+             (-0.2, -0.12, 0.5), (0.55, -0.12, 0.45)]  # x, y, radius
+    bones = [("root", None, 0, 0), ("cloud", "root", 0, 0), ("face", "cloud", 0, 0.02)]
+    slots, skins = [], {}
+    for i, (x, y, r) in enumerate(puffs):
+        name = "puff_%d" % (i + 1)
+        bones.append((name, "cloud", x, y))
+        slots.append((name + "_line", name, "line"))
+        skins[name + "_line"] = {"line": circle(r + 0.04, CLOUD_LINE)}
+    for i, (x, y, r) in enumerate(puffs):
+        name = "puff_%d" % (i + 1)
+        slots.append((name, name, "puff"))
+        skins[name] = {"puff": circle(r, CLOUD)}
+    slots += [("belly", "cloud", "belly"), ("eye_l", "face", "closed"),
+              ("eye_r", "face", "closed"), ("cheek_l", "face", "cheek"),
+              ("cheek_r", "face", "cheek"), ("mouth", "face", "mouth")]
+    skins["belly"] = {"belly": roundrect(2.3, 0.22, 0.1, CLOUD_SHADE, offset=(0.0, -0.32))}
+    for side, x in (("l", -0.3), ("r", 0.3)):
+        skins["eye_" + side] = {
+            "closed": polyline([(x - 0.1, 0.08), (x, 0.02), (x + 0.1, 0.08)], INK, 0.035),
+            "open": att("eye", [WHITE, INK, INK], offset=(x, 0.06), radius=0.1, pupil=0.06,
+                        shine=0.02, outline=0.02),
+        }
+        skins["cheek_" + side] = {"cheek": ellipse(0.09, 0.05, alpha(CHEEK, 0.8),
+                                                   offset=(x * 1.7, -0.08))}
+    skins["mouth"] = {"mouth": att("mouth", [INK, MOUTH_INSIDE], offset=(0, -0.1), width=0.16,
+                                   height=0.06, thickness=0.03, curve=0.8)}
+    idle = Anim(2.0)
+    idle.translate("cloud", [(0, 0, 0, "easeInOut"), (1.0, 0, 0.05, "easeInOut"), (2.0, 0, 0)])
+    idle.scale("cloud", [(0, 1, 1, "easeInOut"), (1.0, 1.02, 0.97, "easeInOut"), (2.0, 1, 1)])
+    hit = Anim(0.24)
+    hit.translate("cloud", [(0, 0, 0), (0.06, -0.05, -0.02), (0.12, 0.05, -0.03),
+                            (0.18, -0.03, -0.02), (0.24, 0, 0)])
+    hit.attach("eye_l", [(0, "open")])
+    hit.attach("eye_r", [(0, "open")])
+    off = Anim(0.4)
+    on = Anim(0.4)
+    for i, (x, y, r) in enumerate(puffs):
+        name = "puff_%d" % (i + 1)
+        out = 0.5 + 0.25 * (i % 3)
+        off.translate(name, [(0, 0, 0, "easeOut"), (0.4, x * out * 0.6, y * out + 0.25)])
+        off.scale(name, [(0, 1, 1, "easeOut"), (0.4, 1.35, 1.35)])
+        on.translate(name, [(0, x * 0.3, 0.15, "easeOut"), (0.4, 0, 0)])
+        on.scale(name, [(0, 0.3, 0.3, "easeOut"), (0.3, 1.08, 1.08), (0.4, 1, 1)])
+        for suffix in ("", "_line"):
+            off.color(name + suffix, fade(WHITE, [(0, 1.0), (0.1, 1.0, "easeIn"), (0.4, 0.0)]))
+            on.color(name + suffix, fade(WHITE, [(0, 0.0), (0.25, 1.0)]))
+    for slot in ("belly", "eye_l", "eye_r", "cheek_l", "cheek_r", "mouth"):
+        off.color(slot, fade(WHITE, [(0, 1.0), (0.15, 0.0)]))
+        on.color(slot, fade(WHITE, [(0, 0.0), (0.25, 0.0), (0.4, 1.0)]))
+    return skeleton("cloud", bones, slots, skins, {"idle": idle, "hit": hit, "off": off, "on": on},
+                    channels={"eyeOpen": 1, "mouth": 0})
+
+
+ROCK = "#9C8A74"
+ROCK_DARK = "#6F604F"
+SEASONS = {
+    "spring": {"grass": "#6CC24A", "shade": "#4E9E36", "deco": ("#FF8CB0", "#FFF3A6")},
+    "summer": {"grass": "#A5D63F", "shade": "#7FAF24", "deco": ("#FFD23A", "#E0A21C")},
+    "autumn": {"grass": "#E8963A", "shade": "#C0702A", "deco": ("#C23B30", "#FFC933")},
+    "winter": {"grass": "#F4F8FF", "shade": "#C9D8EE", "deco": ("#BFE8FF", "#FFFFFF")},
+}
+
+
+def island():
+    """A floating rock 3 wide with a cap of its season: spring flowers, summer sunflowers,
+    autumn leaves, winter snow and icicles. Skins "spring" (also the default), "summer",
+    "autumn", "winter"; "idle" lets the tufts sway."""
+    rock = [(-1.5, 0.2), (1.5, 0.2), (1.25, -0.35), (0.8, -0.75), (0.25, -1.25), (-0.15, -1.45),
+            (-0.45, -1.05), (-0.95, -0.7), (-1.35, -0.3)]
+    bones = [("root", None, 0, 0), ("island", "root", 0, 0), ("tuft_l", "island", -0.9, 0.3),
+             ("tuft_r", "island", 0.85, 0.3)]
+    slots = [("rock", "island", "rock"), ("stones", "island", "stones"),
+             ("cap", "island", "cap"), ("cap_shade", "island", "shade"),
+             ("deco_l", "tuft_l", "deco"), ("deco_r", "tuft_r", "deco"),
+             ("drip", "island", "drip")]
+    common = {
+        "rock": {"rock": polygon(rock, ROCK, OUTLINE, INK)},
+        "stones": {"stones": polygon(circle_points(0.12, 10, 0.35, -0.5), ROCK_DARK)},
+    }
+
+    def season(name):
+        c = SEASONS[name]
+        petal, heart = c["deco"]
+        cap = roundrect(3.1, 0.34, 0.15, c["grass"], OUTLINE, INK, offset=(0, 0.17))
+        shade = roundrect(2.8, 0.08, 0.04, c["shade"], offset=(0, 0.05))
+        if name == "winter":
+            deco = polygon([(-0.12, 0.0), (0.12, 0.0), (0.0, -0.32)], petal, 0.02, INK,
+                           offset=(0, -0.25))
+            drip = polygon([(-0.9, 0.0), (-0.7, 0.0), (-0.8, -0.35), (0.4, 0.0), (0.62, 0.0),
+                            (0.5, -0.45)], petal, 0.02, INK)
+        elif name == "autumn":
+            deco = ellipse(0.12, 0.06, petal, offset=(0, 0.08), rotation=30, outline=0.02)
+            drip = ellipse(0.1, 0.05, heart, offset=(0.3, 0.36), rotation=-20)
+        else:
+            deco = polygon(star_points(5, 0.13, 0.07), petal, 0.02, INK, offset=(0, 0.12))
+            drip = circle(0.05, heart, offset=(-0.9, 0.42))
+        skin = dict(common)
+        skin.update({"cap": {"cap": cap}, "cap_shade": {"shade": shade},
+                     "deco_l": {"deco": deco}, "deco_r": {"deco": deco}, "drip": {"drip": drip}})
+        return skin
+
+    idle = Anim(2.4)
+    idle.rotate("tuft_l", [(0, -6, "easeInOut"), (1.2, 6, "easeInOut"), (2.4, -6)])
+    idle.rotate("tuft_r", [(0, 5, "easeInOut"), (1.2, -5, "easeInOut"), (2.4, 5)])
+    doc = skeleton("island", bones, slots, season("spring"), {"idle": idle})
+    for name in SEASONS:
+        doc["skins"][name] = season(name)
+    return doc
+
+
+SHARD = "#CFEFFF"
+SHARD_LINE = "#5E8FB0"
+
+
+def effect_shatter():
+    """A falling spike breaking: icy shards burst out and drop, a puff of dust at the point."""
+    bones = [("root", None, 0, 0), ("dust", "root", 0, 0)]
+    slots = [("dust", "dust", "dust")]
+    skins = {"dust": {"dust": circle(0.35, alpha(PUFF, 0.9), 0.03, PUFF_LINE)}}
+    a = Anim(0.55)
+    a.scale("dust", [(0, 0.3, 0.3, "easeOut"), (0.3, 1.3, 1.0)])
+    a.color("dust", fade(WHITE, [(0, 1.0), (0.3, 0.0)]))
+    for i, ang in enumerate((20, 60, 100, 140, 170, 10)):
+        name = "shard_%d" % (i + 1)
+        bones.append((name, "root", 0, 0.05))
+        slots.append((name, name, "shard"))
+        skins[name] = {"shard": polygon([(0, 0.13), (0.06, -0.06), (-0.06, -0.08)], SHARD, 0.02,
+                                        SHARD_LINE)}
+        dx, dy = 0.8 * math.cos(math.radians(ang)), 0.6 * math.sin(math.radians(ang))
+        a.translate(name, [(0, 0, 0, "easeOut"), (0.3, dx, dy + 0.2, "easeIn"),
+                           (0.55, dx * 1.3, dy - 0.4)])
+        a.rotate(name, [(0, 0), (0.55, (1 if i % 2 else -1) * 240)])
+        a.color(name, fade(WHITE, [(0, 1.0), (0.35, 1.0, "easeIn"), (0.55, 0.0)]))
+    return skeleton("effect-shatter", bones, slots, skins, {"animation": a})
+
+
+# --------------------------------------------------------------------------------------------
 # Writing
 
 
@@ -1358,6 +1508,9 @@ def main():
         "save-point.json": save_point(),
         "door.json": door(),
         "switch-press.json": switch_press(),
+        "cloud.json": cloud(),
+        "island.json": island(),
+        "effect-shatter.json": effect_shatter(),
     }
     stale = []
     for name, doc in files.items():

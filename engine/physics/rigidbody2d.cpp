@@ -151,12 +151,6 @@ Vec2 Rigidbody2D::velocity() const {
     return {v.x, v.y};
 }
 
-Vec2 Rigidbody2D::simulatedVelocity() const {
-    if (!m_body) return m_def.velocity;
-    b2Vec2 v = m_body->GetLinearVelocity();
-    return {v.x, v.y};
-}
-
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
     if (!Usable(*this, "velocity", velocity.x, velocity.y)) return;
     m_def.velocity = velocity;

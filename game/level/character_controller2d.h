@@ -67,6 +67,7 @@ class CharacterController2D : public engine::Component {
 
   private:
     void SetMaterial(size_t index);
+    float CarrierSpeedX() const;
     engine::Subscriptions m_subs;
     engine::Subscription m_jumpSub;
 };

@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "game/objects/object_door.h"
 #include "game/objects/object_door_key.h"
+#include "game/objects/object_elevator.h"
+#include "game/objects/object_island.h"
 #include "game/objects/object_key.h"
 #include "game/objects/object_switch.h"
 #include "game/objects/object_switch_press.h"
@@ -24,6 +26,8 @@ class Checker {
             Receives(*d, d->m_key);
         for (auto* l : All<ObjectDoorKey>())
             Receives(*l, l->m_key);
+        for (auto* e : All<ObjectElevator>())
+            Receives(*e, e->m_key);
         std::set<std::string> keys;
         for (auto* k : All<ObjectKey>())
             keys.insert(k->m_key);
@@ -37,6 +41,10 @@ class Checker {
         }
         for (auto* p : All<ObjectSwitchPress>())
             Sends(*p, p->m_key);
+        for (auto* i : All<ObjectIsland>())
+            if (i->m_path.size() < 2)
+                Fault(*i, "has a path of " + std::to_string(i->m_path.size()) +
+                              " point(s): it does not move");
         return std::move(m_faults);
     }
 
