@@ -1471,6 +1471,140 @@ def effect_shatter():
 
 
 # --------------------------------------------------------------------------------------------
+# Shooting monsters and their bullet (origin: the body's centre). They share the monsters'
+# look: a round body with a thick dark outline, big eyes, and a pink bulb for a weak spot.
+
+MONSTER_LINE = "#2A1E3A"
+WEAK_SPOT = "#FF4FA3"
+SHOOTER = "#F0703A"
+SHOOTER_BELLY = "#FFB07A"
+BOMBER = "#3FA7D6"
+BOMBER_BELLY = "#9ED8F0"
+SHOT = "#B45CFF"
+SHOT_CORE = "#FFE9FF"
+
+
+def monster_eye(radius=0.11):
+    return att("eye", [WHITE, INK, MONSTER_LINE], radius=radius, pupil=radius * 0.5,
+               shine=0.02, outline=0.02)
+
+
+def monster_dead(a, body, slots):
+    """The shared fall: a squash, a spin and a fade."""
+    a.scale(body, [(0, 1, 1, "easeOut"), (0.12, 1.25, 0.8), (a.duration, 0.7, 0.7)])
+    a.rotate(body, [(0, 0), (a.duration, 180)])
+    a.translate(body, [(0, 0, 0, "easeIn"), (a.duration, 0, -0.8)])
+    a.chan("eyeOpen", [(0, 0)])
+    for slot in slots:
+        a.color(slot, fade(WHITE, [(0.15, 1.0, "easeIn"), (a.duration, 0.0)]))
+
+
+def monster_fire():
+    """A squat cannon frog facing left, its snout the muzzle: "stand" breathes, "attack" draws
+    back and fires ("attackready" at 0.3 s), "dead" falls over."""
+    bones = [("root", None, 0, 0), ("body", "root", 0, 0), ("snout", "body", -0.42, 0.02),
+             ("eye_l", "body", -0.16, 0.16), ("eye_r", "body", 0.12, 0.16),
+             ("bulb", "body", 0.0, 0.46)]
+    slots = [("snout", "snout", "snout"), ("snout_hole", "snout", "hole"),
+             ("body", "body", "body"), ("belly", "body", "belly"),
+             ("eye_l", "eye_l", "eye"), ("eye_r", "eye_r", "eye"),
+             ("mouth", "body", "mouth"), ("stalk", "bulb", "stalk"), ("bulb", "bulb", "bulb")]
+    skins = {
+        "snout": {"snout": roundrect(0.36, 0.3, 0.1, SHOOTER, 0.04, MONSTER_LINE)},
+        "snout_hole": {"hole": ellipse(0.06, 0.1, INK, offset=(-0.17, 0))},
+        "body": {"body": ellipse(0.5, 0.44, SHOOTER, outline=0.04, line=MONSTER_LINE)},
+        "belly": {"belly": ellipse(0.3, 0.16, SHOOTER_BELLY, offset=(0.02, -0.22))},
+        "eye_l": {"eye": monster_eye()},
+        "eye_r": {"eye": monster_eye()},
+        "mouth": {"mouth": att("mouth", [INK, MOUTH_INSIDE], offset=(-0.04, -0.05), width=0.16,
+                               height=0.06, thickness=0.03, curve=-0.5)},
+        "stalk": {"stalk": polyline([(0, -0.1), (0, 0.05)], MONSTER_LINE, 0.05)},
+        "bulb": {"bulb": circle(0.14, WEAK_SPOT, 0.035, MONSTER_LINE, offset=(0, 0.1))},
+    }
+    stand = Anim(1.2)
+    stand.squash("body", (0, -0.44), [(0, 1, 1, "easeInOut"), (0.6, 1.03, 0.96, "easeInOut"),
+                                      (1.2, 1, 1)])
+    stand.chan("eyeOpen", blink(0.8))
+    attack = Anim(0.6)
+    attack.translate("body", [(0, 0, 0, "easeOut"), (0.25, 0.1, 0.02, "easeIn"),
+                              (0.3, -0.06, 0, "easeOut"), (0.6, 0, 0)])
+    attack.scale("snout", [(0, 1, 1, "easeOut"), (0.25, 0.8, 1.2, "easeIn"), (0.3, 1.3, 0.85,
+                                                                              "easeOut"),
+                           (0.6, 1, 1)])
+    attack.chan("mouth", [(0.2, 0), (0.3, 1), (0.5, 0)])
+    attack.event(0.3, "attackready")
+    dead = Anim(0.5)
+    monster_dead(dead, "body", [sl[0] for sl in slots])
+    return skeleton("monster-fire", bones, slots, skins,
+                    {"stand": stand, "attack": attack, "dead": dead},
+                    channels={"eyeOpen": 1, "squashX": 1, "squashY": 1, "mouth": 0})
+
+
+def monster_bomber():
+    """A round flyer under a spinning propeller with a hatch in its belly: "idle" hovers,
+    "attack" opens the hatch and lets go ("attackready" at 0.25 s), "dead" falls."""
+    bones = [("root", None, 0, 0), ("body", "root", 0, 0), ("prop", "body", 0, 0.5),
+             ("hatch", "body", 0, -0.4), ("eye_l", "body", -0.15, 0.08),
+             ("eye_r", "body", 0.15, 0.08)]
+    slots = [("prop_stem", "body", "stem"), ("prop", "prop", "blades"), ("bulb", "prop", "bulb"),
+             ("hatch", "hatch", "hatch"), ("body", "body", "body"), ("belly", "body", "belly"),
+             ("eye_l", "eye_l", "eye"), ("eye_r", "eye_r", "eye"), ("mouth", "body", "mouth")]
+    skins = {
+        "prop_stem": {"stem": polyline([(0, 0.35), (0, 0.5)], MONSTER_LINE, 0.05)},
+        "prop": {"blades": ellipse(0.36, 0.06, "#E8F7FF", outline=0.03, line=MONSTER_LINE)},
+        "bulb": {"bulb": circle(0.12, WEAK_SPOT, 0.035, MONSTER_LINE, offset=(0, 0.08))},
+        "hatch": {"hatch": roundrect(0.34, 0.14, 0.05, "#2E6F8E", 0.03, MONSTER_LINE)},
+        "body": {"body": circle(0.42, BOMBER, 0.04, MONSTER_LINE)},
+        "belly": {"belly": ellipse(0.26, 0.12, BOMBER_BELLY, offset=(0, -0.2))},
+        "eye_l": {"eye": monster_eye(0.1)},
+        "eye_r": {"eye": monster_eye(0.1)},
+        "mouth": {"mouth": att("mouth", [INK, MOUTH_INSIDE], offset=(0, -0.1), width=0.14,
+                               height=0.06, thickness=0.03, curve=0.6)},
+    }
+    idle = Anim(0.4)
+    idle.scale("prop", [(0, 1, 1), (0.1, 0.2, 1), (0.2, -1, 1), (0.3, 0.2, 1), (0.4, 1, 1)])
+    idle.translate("body", [(0, 0, 0, "easeInOut"), (0.2, 0, 0.04, "easeInOut"), (0.4, 0, 0)])
+    attack = Anim(0.5)
+    attack.scale("prop", [(0, 1, 1), (0.1, 0.2, 1), (0.2, -1, 1), (0.3, 0.2, 1), (0.4, 1, 1),
+                          (0.5, 0.2, 1)])
+    attack.scale("hatch", [(0, 1, 1, "easeOut"), (0.2, 1.4, 0.4), (0.35, 1.4, 0.4, "easeIn"),
+                           (0.5, 1, 1)])
+    attack.translate("body", [(0, 0, 0, "easeOut"), (0.25, 0, 0.08, "easeIn"), (0.5, 0, 0)])
+    attack.chan("mouth", [(0.1, 0), (0.25, 1), (0.45, 0)])
+    attack.event(0.25, "attackready")
+    dead = Anim(0.4)
+    monster_dead(dead, "body", [sl[0] for sl in slots])
+    return skeleton("monster-bomber", bones, slots, skins,
+                    {"idle": idle, "attack": attack, "dead": dead},
+                    channels={"eyeOpen": 1, "mouth": 0})
+
+
+def bullet():
+    """A spinning ball of violet light: "bullet" loops, "fx_enemi" bursts it."""
+    bones = [("root", None, 0, 0), ("ball", "root", 0, 0), ("ring", "root", 0, 0)]
+    slots = [("glow", "ball", "glow"), ("ball", "ball", "ball"), ("core", "ball", "core"),
+             ("spark", "ball", "spark"), ("ring", "ring", "")]
+    skins = {
+        "glow": {"glow": circle(0.3, alpha(SHOT, 0.35))},
+        "ball": {"ball": circle(0.2, SHOT, 0.03, MONSTER_LINE)},
+        "core": {"core": circle(0.09, SHOT_CORE, offset=(-0.04, 0.04))},
+        "spark": {"spark": polygon(star_points(4, 0.14, 0.04), SHOT_CORE, offset=(0.1, 0.1))},
+        "ring": {"ring": att("ring", [SHOT_CORE], radius=0.3, inner=0.24)},
+    }
+    fly = Anim(0.4)
+    fly.rotate("ball", [(0, 0), (0.4, -360)])
+    fly.scale("ball", [(0, 1, 1, "easeInOut"), (0.2, 1.12, 1.12, "easeInOut"), (0.4, 1, 1)])
+    burst = Anim(0.3)
+    burst.scale("ball", [(0, 1, 1, "easeOut"), (0.3, 1.8, 1.8)])
+    for slot in ("glow", "ball", "core", "spark"):
+        burst.color(slot, fade(WHITE, [(0, 1.0), (0.25, 0.0)]))
+    burst.attach("ring", [(0, "ring")])
+    burst.scale("ring", [(0, 0.5, 0.5, "easeOut"), (0.3, 2.2, 2.2)])
+    burst.color("ring", fade(WHITE, [(0, 1.0), (0.3, 0.0)]))
+    return skeleton("bullet", bones, slots, skins, {"bullet": fly, "fx_enemi": burst})
+
+
+# --------------------------------------------------------------------------------------------
 # Writing
 
 
@@ -1511,6 +1645,9 @@ def main():
         "cloud.json": cloud(),
         "island.json": island(),
         "effect-shatter.json": effect_shatter(),
+        "monster-fire.json": monster_fire(),
+        "monster-bomber.json": monster_bomber(),
+        "bullet.json": bullet(),
     }
     stale = []
     for name, doc in files.items():

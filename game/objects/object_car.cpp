@@ -26,7 +26,12 @@ void ObjectCar::SetLevelShape(const engine::LevelShape& shape) {
 void ObjectCar::Awake() {
     if (!m_drawn) return;
     UpdateLine();
-    if (engine::GameObject* cart = m_truckle.get()) cart->SetLocalPosition(m_startPoint);
+    // The cart keeps its place along the rail from the start point.
+    engine::GameObject* cart = m_truckle.get();
+    const engine::Vec2 d = m_endPoint - m_startPoint;
+    const float length = d.Length();
+    if (cart && length > 0.0f)
+        cart->SetLocalPosition(m_startPoint + d * (cart->localPosition().x / length));
 }
 
 void ObjectCar::InitPoint() {
