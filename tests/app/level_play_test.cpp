@@ -108,6 +108,13 @@ TEST(LevelPlay, ALevelThatCannotBeLoadedNamesTheFileAndObjectAndFails) {
              "opacity": 1, "x": 0, "y": 0, "objects": [{"id": 3, "name": "thing", "type": "NoSuchClass", "x": 0, "y": 0,
              "width": 32, "height": 32, "rotation": 0, "visible": true}]}]})",
          "object 3 'thing': unknown object class 'NoSuchClass'"},
+        {"wrongtype.tmj",
+         R"({"type": "map", "orientation": "orthogonal", "width": 4, "height": 4, "tilewidth": 32, "tileheight": 32,
+             "infinite": false, "tilesets": [], "layers": [{"id": 1, "name": "l", "type": "objectgroup", "visible": true,
+             "opacity": 1, "x": 0, "y": 0, "objects": [{"id": 3, "name": "door", "type": "Door", "x": 0, "y": 0,
+             "width": 0, "height": 0, "rotation": 0, "visible": true,
+             "properties": [{"name": "m_key", "type": "int", "value": 7}]}]}]})",
+         "object 3 'door': m_key: expected a string"},
     };
     for (const auto& c : cases) {
         std::ofstream(dir / c.file) << c.text;
