@@ -155,12 +155,13 @@ TEST_F(ShootersTest, AShooterFiresAtTheRhythmOfItsAttackAwayFromTheWayItFaces) {
         const double first = UntilABullet(3);
         EXPECT_NEAR(first, 1.0 + 0.3, 0.05);
         ASSERT_EQ(Bullets().size(), 1u);
-        ObjectMonsterFireBullet* bullet = Bullets().front();
+        engine::Handle<GameObject> bullet = Bullets().front()->gameObject();
         const Vec2 muzzle = shooter->m_shootPoint->position();
         EXPECT_NEAR(muzzle.x, c.sign * 0.72f, 1e-4f);
         Seconds(0.5);
-        EXPECT_NEAR(bullet->gameObject()->position().x, muzzle.x + c.sign * 2.0f, 0.1f);
-        EXPECT_NEAR(bullet->gameObject()->position().y, muzzle.y, 1e-4f);
+        ASSERT_TRUE(bullet);
+        EXPECT_NEAR(bullet->position().x, muzzle.x + c.sign * 2.0f, 0.1f);
+        EXPECT_NEAR(bullet->position().y, muzzle.y, 1e-4f);
         EXPECT_EQ(Heard("object-enemi-shoot"), 1);
         Seconds(1.0 + 0.6 - 0.5 - 0.02);
         EXPECT_EQ(Bullets().size(), 1u);
@@ -248,11 +249,12 @@ TEST_F(ShootersTest, ABomberDropsBulletsDownAndDiesAtOnce) {
     Body("ground", {2, -0.5f}, {20, 1});
     const double first = UntilABullet(2);
     EXPECT_NEAR(first, 0.5 + 0.25, 0.05);
-    ObjectMonsterFireBullet* bullet = Bullets().front();
-    const Vec2 from = bullet->gameObject()->position();
+    engine::Handle<GameObject> bullet = Bullets().front()->gameObject();
+    const Vec2 from = bullet->position();
     Seconds(0.5);
-    EXPECT_NEAR(bullet->gameObject()->position().y, from.y - 3.0f, 0.1f);
-    EXPECT_NEAR(bullet->gameObject()->position().x, from.x, 1e-4f);
+    ASSERT_TRUE(bullet);
+    EXPECT_NEAR(bullet->position().y, from.y - 3.0f, 0.1f);
+    EXPECT_NEAR(bullet->position().x, from.x, 1e-4f);
     EXPECT_EQ(root->position(), (Vec2{2, 6})) << "no route: it hovers";
     Seconds(0.6);
     EXPECT_GE(Heard("object-bullet"), 1) << "burst on the ground";
@@ -260,9 +262,8 @@ TEST_F(ShootersTest, ABomberDropsBulletsDownAndDiesAtOnce) {
     engine::Handle<GameObject> handle = root;
     Ball({2, 6.6f});
     Frames(2);
-    EXPECT_TRUE(bomber->IsDead());
-    Frames(1);
-    EXPECT_FALSE(handle);
+    EXPECT_EQ(Heard("ball-hurt-enemi"), 1);
+    EXPECT_FALSE(handle) << "gone in the frame it died";
     EXPECT_EQ(scene->FindObjectsOfType<EffectDead>().size(), 1u);
 }
 

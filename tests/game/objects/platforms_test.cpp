@@ -395,12 +395,12 @@ TEST_F(PlatformsTest, AFallingSpikeDropsOnTheBallsPassingAndShattersOnWhatItMeet
     EXPECT_EQ(scene->FindObjectsOfType<EffectJump>().size(), 1u) << "its shatter plays";
 
     // The next one falls on the ball waiting below it.
-    GameObject* second = Make("FlaxFall", {5, 6});
+    engine::Handle<GameObject> second = Make("FlaxFall", {5, 6});
     Frames(1);
     ball->SetPosition({5, 0.5f});
     Seconds(1.5);
     EXPECT_EQ(MainModel::health, 80) << "hurts once";
-    EXPECT_TRUE(second->destroying() || !engine::Handle<GameObject>(second));
+    EXPECT_FALSE(second) << "shattered on the ball";
 }
 
 TEST_F(PlatformsTest, APillarHurtsOnEachEntryAndTakesTheSizeItIsDrawn) {
