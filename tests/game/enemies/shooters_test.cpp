@@ -32,6 +32,7 @@
 #include "game/level/camera_border.h"
 #include "game/level/game_controller.h"
 #include "game/level/player.h"
+#include "tests/game/level_object_scene.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -40,46 +41,15 @@ using namespace ballrun;
 using engine::GameObject;
 using engine::Vec2;
 
-class ShootersTest : public ::testing::Test {
+class ShootersTest : public test_support::LevelObjectScene {
   protected:
-    ShootersTest() {
-        eng.AddSystem(std::make_unique<engine::PhysicsSystem>());
-        eng.AddSystem(std::make_unique<engine::TweenManager>());
-    }
     void SetUp() override {
-        heard.clear();
-        engine::Time::Reset();
-        MainModel::ResetForTests();
-        RegisterGameComponents();
-        ASSERT_TRUE(test_support::PutShippedPrefabs(
-            {"ObjectMonsterFire", "ObjectMonsterFly3", "ObjectMonsterFireBullet", "effect-dead"}));
-        for (const char* name : {"monster-fire", "monster-bomber", "bullet", "effect-dead"}) {
-            auto parsed = engine::SkeletonData::Parse(
-                test_support::ReadSource(std::string("content/skeletons/") + name + ".json"));
-            ASSERT_TRUE(parsed.Ok()) << name << ": " << parsed.error;
-            engine::SkeletonLibrary::Put(name, parsed.data);
-        }
-        scene = engine::SceneManager::CreateEmptyScene("Level");
-        auto* sound = GameObject::Create("Sound")->AddComponent<SoundManager>();
-        sound->m_clips = {"object-enemi-shoot", "object-bullet", "ball-hurt-enemi"};
-        MainModel::InitGameInfo();
-    }
-    void TearDown() override {
-        engine::SceneManager::Shutdown();
-        engine::Time::Reset();
-        engine::Physics2D::ResetSettings();
-        engine::PrefabLibrary::Clear();
-        engine::SkeletonLibrary::Clear();
-        MainModel::ResetForTests();
+        ASSERT_NO_FATAL_FAILURE(Open(
+            {"ObjectMonsterFire", "ObjectMonsterFly3", "ObjectMonsterFireBullet", "effect-dead"},
+            {"monster-fire", "monster-bomber", "bullet", "effect-dead"},
+            {"object-enemi-shoot", "object-bullet", "ball-hurt-enemi"}));
     }
 
-    GameObject* Make(const char* prefab, Vec2 at) {
-        std::string error;
-        GameObject* o =
-            engine::ObjectBuilder::InstantiatePrefab(prefab, nullptr, at, nullptr, &error);
-        EXPECT_NE(o, nullptr) << error;
-        return o;
-    }
     GameObject* Body(const char* tag, Vec2 at, Vec2 size, bool trigger = false) {
         GameObject* o = GameObject::Create(tag);
         o->SetTag(tag);
@@ -108,32 +78,10 @@ class ShootersTest : public ::testing::Test {
             if (!b->gameObject()->destroying()) out.push_back(b);
         return out;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            eng.RunFrame(1.0 / 60);
-            for (auto* s : scene->FindObjectsOfType<engine::AudioSource>()) {
-                if (s->gameObject()->name() == "heard") continue;
-                s->gameObject()->SetName("heard");
-                heard.push_back(s->clip);
-            }
-        }
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-    int Heard(const std::string& clip) const {
-        return static_cast<int>(std::count(heard.begin(), heard.end(), clip));
-    }
-    // Plays until the first bullet appears (at most `limit` s); the seconds it took, or −1.
+    // Plays until the first bullet is out (at most `limit` s); the seconds it took, or −1.
     double UntilABullet(double limit) {
-        for (int i = 0; i < static_cast<int>(limit * 60); ++i) {
-            if (!Bullets().empty()) return i / 60.0;
-            Frames(1);
-        }
-        return -1.0;
+        return Until([this] { return !Bullets().empty(); }, limit);
     }
-
-    engine::Engine eng;
-    engine::Scene* scene = nullptr;
-    std::vector<std::string> heard;
 };
 
 // The shot leaves at "attackready", `m_timeShoot` plus 0.3 s into the rhythm, and again every

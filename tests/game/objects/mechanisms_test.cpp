@@ -36,6 +36,7 @@
 #include "game/objects/object_switch.h"
 #include "game/objects/object_switch_press.h"
 #include "game/objects/seesaw_hinge.h"
+#include "tests/game/level_object_scene.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -45,50 +46,22 @@ using engine::GameObject;
 using engine::Vec2;
 using Triggers = std::vector<std::pair<std::string, bool>>;
 
-class MechanismsTest : public ::testing::Test {
+class MechanismsTest : public test_support::LevelObjectScene {
   protected:
-    MechanismsTest() {
-        eng.AddSystem(std::make_unique<engine::PhysicsSystem>());
-        eng.AddSystem(std::make_unique<engine::TweenManager>());
-    }
     void SetUp() override {
-        engine::Time::Reset();
-        MainModel::ResetForTests();
-        RegisterGameComponents();
-        ASSERT_TRUE(test_support::PutShippedPrefabs(
-            {"Door", "DoorKey", "Key", "Switch", "SwitchPress", "Box"}));
-        for (const char* name : {"door", "switch-press", "star"}) {
-            auto parsed = engine::SkeletonData::Parse(
-                test_support::ReadSource(std::string("content/skeletons/") + name + ".json"));
-            ASSERT_TRUE(parsed.Ok()) << name << ": " << parsed.error;
-            engine::SkeletonLibrary::Put(name, parsed.data);
-        }
-        scene = engine::SceneManager::CreateEmptyScene("Level");
-        auto* sound = GameObject::Create("Sound")->AddComponent<SoundManager>();
-        sound->m_clips = {"object-door-switch", "object-switch", "object-switch-press",
-                          "collect-item"};
-        MainModel::InitGameInfo();
+        ASSERT_NO_FATAL_FAILURE(
+            Open({"Door", "DoorKey", "Key", "Switch", "SwitchPress", "Box"},
+                 {"door", "switch-press", "star"},
+                 {"object-door-switch", "object-switch", "object-switch-press", "collect-item"}));
         m_sub = GameController::triggerEvent.Subscribe(
             [this](const std::string& k, bool s) { triggers.emplace_back(k, s); });
     }
     void TearDown() override {
         m_sub.reset();
-        engine::SceneManager::Shutdown();
-        engine::Time::Reset();
-        engine::Physics2D::ResetSettings();
-        engine::PrefabLibrary::Clear();
-        engine::SkeletonLibrary::Clear();
         GamePlayScene::keyTarget.reset();
-        MainModel::ResetForTests();
+        LevelObjectScene::TearDown();
     }
 
-    GameObject* Make(const char* prefab, Vec2 at) {
-        std::string error;
-        GameObject* o =
-            engine::ObjectBuilder::InstantiatePrefab(prefab, nullptr, at, nullptr, &error);
-        EXPECT_NE(o, nullptr) << error;
-        return o;
-    }
     // A weightless "Player" body the test places by hand; with `player` it also carries the
     // ball component, whose usual parent is the scene root.
     GameObject* Ball(Vec2 at, bool player = false, const char* tag = "Player") {
@@ -104,28 +77,6 @@ class MechanismsTest : public ::testing::Test {
         if (player) b->AddComponent<Player>();
         return b;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            eng.RunFrame(1.0 / 60);
-            // Sound players live at least a frame: each is counted the first frame it is seen.
-            for (auto* s : scene->FindObjectsOfType<engine::AudioSource>()) {
-                if (s->gameObject()->name() == "heard") continue;
-                s->gameObject()->SetName("heard");
-                heard.push_back(s->clip);
-            }
-        }
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-    int Heard(const std::string& clip) const {
-        return static_cast<int>(std::count(heard.begin(), heard.end(), clip));
-    }
-    // Looping sounds playing now.
-    int Looping(const std::string& clip) const {
-        int n = 0;
-        for (auto* s : scene->FindObjectsOfType<engine::AudioSource>())
-            n += s->clip == clip && s->loop;
-        return n;
-    }
     // The lever's plank, left for the test to turn by hand.
     GameObject* HandTurned(ObjectSwitch* lever, float rotation) {
         GameObject* plank = lever->m_switchJoin.get();
@@ -134,10 +85,7 @@ class MechanismsTest : public ::testing::Test {
         return plank;
     }
 
-    engine::Engine eng;
-    engine::Scene* scene = nullptr;
     Triggers triggers;
-    std::vector<std::string> heard;
     engine::Subscription m_sub;
 };
 
@@ -410,12 +358,7 @@ TEST_F(MechanismsTest, APlateHeldByABoxAndTheBallStaysDownUntilBothHaveLeft) {
 // A level whose mechanisms cannot work as drawn still loads; each fault is named once.
 TEST_F(MechanismsTest, MechanismsThatCannotWorkAreReportedByNameAndTheLevelStillLoads) {
     GameObject* level = GameObject::Create("level");
-    auto place = [&](const char* prefab, const char* name) {
-        GameObject* o = Make(prefab, {0, 0});
-        o->SetParent(level);
-        o->SetName(name);
-        return o;
-    };
+    auto place = [&](const char* prefab, const char* name) { return Place(level, prefab, name); };
     place("Door", "keyless door");
     place("Door", "red door")->GetComponent<ObjectDoor>()->m_key = "red";
     place("DoorKey", "red lock")->GetComponent<ObjectDoorKey>()->m_key = "red";

@@ -41,6 +41,7 @@
 #include "game/objects/object_flax.h"
 #include "game/objects/object_flax_fall.h"
 #include "game/objects/object_island.h"
+#include "tests/game/level_object_scene.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -49,46 +50,15 @@ using namespace ballrun;
 using engine::GameObject;
 using engine::Vec2;
 
-class PlatformsTest : public ::testing::Test {
+class PlatformsTest : public test_support::LevelObjectScene {
   protected:
-    PlatformsTest() {
-        eng.AddSystem(std::make_unique<engine::PhysicsSystem>());
-        eng.AddSystem(std::make_unique<engine::TweenManager>());
-    }
     void SetUp() override {
-        engine::Time::Reset();
-        MainModel::ResetForTests();
-        RegisterGameComponents();
-        ASSERT_TRUE(
-            test_support::PutShippedPrefabs({"Elevator", "Cloud", "Island", "Flax", "FlaxFall",
-                                             "Pillar", "Car", "effect-shatter"}));
-        for (const char* name : {"cloud", "island", "effect-shatter"}) {
-            auto parsed = engine::SkeletonData::Parse(
-                test_support::ReadSource(std::string("content/skeletons/") + name + ".json"));
-            ASSERT_TRUE(parsed.Ok()) << name << ": " << parsed.error;
-            engine::SkeletonLibrary::Put(name, parsed.data);
-        }
-        scene = engine::SceneManager::CreateEmptyScene("Level");
-        auto* sound = GameObject::Create("Sound")->AddComponent<SoundManager>();
-        sound->m_clips = {"object-elevator", "object-cloud-out", "object-cloud-in"};
-        MainModel::InitGameInfo();
-    }
-    void TearDown() override {
-        engine::SceneManager::Shutdown();
-        engine::Time::Reset();
-        engine::Physics2D::ResetSettings();
-        engine::PrefabLibrary::Clear();
-        engine::SkeletonLibrary::Clear();
-        MainModel::ResetForTests();
+        ASSERT_NO_FATAL_FAILURE(Open(
+            {"Elevator", "Cloud", "Island", "Flax", "FlaxFall", "Pillar", "Car", "effect-shatter"},
+            {"cloud", "island", "effect-shatter"},
+            {"object-elevator", "object-cloud-out", "object-cloud-in"}));
     }
 
-    GameObject* Make(const char* prefab, Vec2 at) {
-        std::string error;
-        GameObject* o =
-            engine::ObjectBuilder::InstantiatePrefab(prefab, nullptr, at, nullptr, &error);
-        EXPECT_NE(o, nullptr) << error;
-        return o;
-    }
     // The ball: a "Player" body with the ball component, weightless unless `gravity` is given.
     GameObject* Ball(Vec2 at, float gravity = 0.0f) {
         GameObject* b = GameObject::Create("ball");
@@ -111,40 +81,8 @@ class PlatformsTest : public ::testing::Test {
         f->AddComponent<engine::BoxCollider2D>()->SetSize({width, 1});
         return f;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            eng.RunFrame(1.0 / 60);
-            for (auto* s : scene->FindObjectsOfType<engine::AudioSource>()) {
-                if (s->gameObject()->name() == "heard") continue;
-                s->gameObject()->SetName("heard");
-                heard.push_back(s->clip);
-            }
-        }
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-    int Heard(const std::string& clip) const {
-        return static_cast<int>(std::count(heard.begin(), heard.end(), clip));
-    }
-    // Plays until `done` holds, at most `limit` seconds; the seconds it took, or −1.
-    template <class F>
-    double Until(F done, double limit) {
-        for (int i = 0; i < static_cast<int>(limit * 60); ++i) {
-            if (done()) return i / 60.0;
-            Frames(1);
-        }
-        return -1.0;
-    }
-    int Looping(const std::string& clip) const {
-        int n = 0;
-        for (auto* s : scene->FindObjectsOfType<engine::AudioSource>())
-            n += s->clip == clip && s->loop;
-        return n;
-    }
 
-    engine::Engine eng;
-    engine::Scene* scene = nullptr;
     engine::Rigidbody2D* ballBody = nullptr;
-    std::vector<std::string> heard;
 };
 
 // --- elevator ------------------------------------------------------------------------------
@@ -190,18 +128,14 @@ TEST_F(PlatformsTest, TheElevatorFollowsChangesOfStateAndTurnsRoundPartWay) {
 // An elevator that starts at the top goes down on "on"; drawn as a rectangle, its height is
 // the rectangle's and it stands on the rectangle's bottom.
 TEST_F(PlatformsTest, AnElevatorDrawnAtTheTopGoesDownOnOn) {
-    std::string map = R"({"type": "map", "orientation": "orthogonal", "width": 10, "height": 10,
-      "tilewidth": 32, "tileheight": 32, "infinite": false, "tilesets": [],
-      "layers": [{"id": 1, "name": "l", "type": "objectgroup", "visible": true, "opacity": 1,
-        "x": 0, "y": 0, "objects": [
+    GameObject* level = BuildMap(R"(
           {"id": 1, "name": "lift", "type": "Elevator", "x": 64, "y": 64, "width": 96,
            "height": 192, "rotation": 0, "visible": true, "properties": [
              {"name": "m_key", "type": "string", "value": "down"},
              {"name": "m_topToBot", "type": "bool", "value": true},
-             {"name": "m_time", "type": "float", "value": 1}]}]}]})";
-    std::string error;
-    GameObject* level = engine::TiledLevelBuilder::Build(map, "lift.tmj", *scene, nullptr, &error);
-    ASSERT_NE(level, nullptr) << error;
+             {"name": "m_time", "type": "float", "value": 1}]})",
+                                 "lift.tmj");
+    ASSERT_NE(level, nullptr);
     auto* lift = level->GetComponentInChildren<ObjectElevator>();
     ASSERT_NE(lift, nullptr);
     EXPECT_FLOAT_EQ(lift->GetHeight(), 6.0f);
@@ -404,17 +338,12 @@ TEST_F(PlatformsTest, AFallingSpikeDropsOnTheBallsPassingAndShattersOnWhatItMeet
 }
 
 TEST_F(PlatformsTest, APillarHurtsOnEachEntryAndTakesTheSizeItIsDrawn) {
-    std::string map = R"({"type": "map", "orientation": "orthogonal", "width": 10, "height": 10,
-      "tilewidth": 32, "tileheight": 32, "infinite": false, "tilesets": [],
-      "layers": [{"id": 1, "name": "l", "type": "objectgroup", "visible": true, "opacity": 1,
-        "x": 0, "y": 0, "objects": [
+    GameObject* level = BuildMap(R"(
           {"id": 1, "name": "cactus", "type": "Pillar", "x": 64, "y": 128, "width": 48,
            "height": 128, "rotation": 0, "visible": true, "properties": [
-             {"name": "m_healthReduce", "type": "int", "value": 30}]}]}]})";
-    std::string error;
-    GameObject* level =
-        engine::TiledLevelBuilder::Build(map, "pillar.tmj", *scene, nullptr, &error);
-    ASSERT_NE(level, nullptr) << error;
+             {"name": "m_healthReduce", "type": "int", "value": 30}]})",
+                                 "pillar.tmj");
+    ASSERT_NE(level, nullptr);
     auto* pillar = level->GetComponentInChildren<ObjecPillar>();
     ASSERT_NE(pillar, nullptr);
     EXPECT_EQ(pillar->gameObject()->GetComponent<engine::BoxCollider2D>()->size(),
@@ -469,12 +398,7 @@ TEST_F(PlatformsTest, TheCartCarriesTheBallAsARestingPlatform) {
 
 TEST_F(PlatformsTest, ElevatorsWithoutKeysAndIslandsThatCannotMoveAreReported) {
     GameObject* level = GameObject::Create("level");
-    auto place = [&](const char* prefab, const char* name) {
-        GameObject* o = Make(prefab, {0, 0});
-        o->SetParent(level);
-        o->SetName(name);
-        return o;
-    };
+    auto place = [&](const char* prefab, const char* name) { return Place(level, prefab, name); };
     place("Elevator", "keyless lift");
     place("Island", "stuck island");
     place("Island", "one-point island")->GetComponent<ObjectIsland>()->m_path = {{1, 1, 0}};
