@@ -12,12 +12,14 @@
 #include "engine/content/settings.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/random.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/platform/input_system.h"
 #include "engine/platform/services.h"
 #include "game/core/main_model.h"
 #include "game/game_components.h"
+#include "game/home/main_scene.h"
 #include "game/level/game_controller.h"
 #include "game/level/level_manager.h"
 #include "game/level/level_stats.h"
@@ -68,6 +70,14 @@ double CpuSeconds() {
 }
 
 HeadlessGame::HeadlessGame(const LevelChoice& level, const fs::path& dataDir) {
+    Boot(&level, dataDir);
+}
+
+HeadlessGame::HeadlessGame(const fs::path& dataDir) {
+    Boot(nullptr, dataDir);
+}
+
+void HeadlessGame::Boot(const LevelChoice* level, const fs::path& dataDir) {
     using namespace engine::platform;
     engine::Random::InitState(1);
     engine::Settings::Open(dataDir);
@@ -78,12 +88,13 @@ HeadlessGame::HeadlessGame(const LevelChoice& level, const fs::path& dataDir) {
 
     engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
     ballrun::RegisterGameComponents();
-    ballrun::LevelManager::s_testLevel = ballrun::LevelManager::TestLevel{level.name, ""};
+    if (level)
+        ballrun::LevelManager::s_testLevel = ballrun::LevelManager::TestLevel{level->name, ""};
 
     m_engine = std::make_unique<engine::Engine>();
     engine::InputSystem* inputSystem = ballrun::AddGameSystems(*m_engine, {});
     m_render = m_engine->GetSystem<engine::RenderSystem>();
-    m_replayOk = inputSystem->StartReplayFile(level.replay.string(), &m_error);
+    m_replayOk = !level || inputSystem->StartReplayFile(level->replay.string(), &m_error);
 
     ballrun::SimulatedAdScreen::Create();
     m_readySub = ballrun::GameController::readyEvent.Subscribe([this] { m_ready = true; });
@@ -107,6 +118,12 @@ HeadlessGame::~HeadlessGame() {
 
 std::string HeadlessGame::error() const {
     return m_error.empty() ? ballrun::LevelManager::s_loadError : m_error;
+}
+
+bool HeadlessGame::homeReady() const {
+    engine::Scene* scene = engine::SceneManager::activeScene();
+    auto* home = scene ? scene->FindObjectOfType<ballrun::MainScene>() : nullptr;
+    return home && home->started();
 }
 
 bool HeadlessGame::finished() const {

@@ -35,6 +35,9 @@ double CpuSeconds();
 class HeadlessGame {
   public:
     HeadlessGame(const LevelChoice& level, const std::filesystem::path& dataDir);
+    // The game as `ballrun --headless` starts it: the loading scene, then the home screen or
+    // the forced first level, whatever the data directory's player has reached.
+    explicit HeadlessGame(const std::filesystem::path& dataDir);
     // Leaves the process as a fresh one would start.
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
@@ -45,6 +48,8 @@ class HeadlessGame {
     std::string error() const;
     bool ready() const { return m_ready; }
     bool finished() const;
+    // The home screen has drawn itself and takes taps.
+    bool homeReady() const;
     int64_t frames() const { return m_frames; }
     engine::RenderSystem& render() { return *m_render; }
 
@@ -53,6 +58,8 @@ class HeadlessGame {
     void Frame();
 
   private:
+    void Boot(const LevelChoice* level, const std::filesystem::path& dataDir);
+
     std::unique_ptr<engine::platform::DesktopServices> m_services;
     std::unique_ptr<engine::Engine> m_engine;
     engine::RenderSystem* m_render = nullptr;

@@ -3,18 +3,23 @@
 #include "engine/content/component_registry.h"
 #include "engine/content/engine_components.h"
 #include "engine/ui/ui_actions.h"
+#include "game/core/application_manager.h"
 #include "game/core/audio_helper.h"
+#include "game/core/circle_loading.h"
 #include "game/core/game_asset_manager.h"
 #include "game/core/loading_scene.h"
+#include "game/core/remote_config.h"
 #include "game/core/sound_manager.h"
 #include "game/enemies/monster_components.h"
-#include "game/home/home_auto_play.h"
+#include "game/home/main_scene.h"
 #include "game/level/camera_components.h"
 #include "game/level/character_controller2d.h"
 #include "game/level/game_play_scene.h"
 #include "game/level/input_controller.h"
 #include "game/level/level_manager.h"
 #include "game/level/object_level.h"
+#include "game/level/panel_pause.h"
+#include "game/level/panel_rivive.h"
 #include "game/level/player.h"
 #include "game/objects/collectible_components.h"
 #include "game/objects/hazard_components.h"
@@ -23,6 +28,9 @@
 #include "game/objects/object_ground.h"
 #include "game/objects/object_home.h"
 #include "game/objects/platform_components.h"
+#include "game/services/ads_manager.h"
+#include "game/services/facebook_manager.h"
+#include "game/services/notification_manager.h"
 
 namespace ballrun {
 
@@ -43,7 +51,6 @@ void RegisterGameComponents() {
     ComponentRegistry::Add<ObjectHome>("ObjectHome");
     ComponentRegistry::Add<ObjectGround>("ObjectGround");
     ComponentRegistry::Add<ObjectDeathZone>("ObjectDeathZone");
-    ComponentRegistry::Add<HomeAutoPlay>("HomeAutoPlay");
     ComponentRegistry::Add<ObjectLevel>("ObjectLevel");
 
     RegisterCameraComponents();
@@ -58,7 +65,36 @@ void RegisterGameComponents() {
     UiActions::Register<InputController>("JumOnclick", &InputController::JumOnclick);
     UiActions::Register<GamePlayScene>("ShowPanelPauseOnclick",
                                        &GamePlayScene::ShowPanelPauseOnclick);
+    UiActions::Register<PanelPause>("RestartOnclick", &PanelPause::RestartOnclick);
+    UiActions::Register<PanelPause>("HomeOnclick", &PanelPause::HomeOnclick);
+    UiActions::Register<PanelPause>("CloseOnclick", &PanelPause::CloseOnclick);
+    UiActions::Register<PanelPause>("SkipLevelOnclick", &PanelPause::SkipLevelOnclick);
+    UiActions::Register<PanelPause>("MusicOnclick", &PanelPause::MusicOnclick);
+    UiActions::Register<PanelPause>("SoundOnclick", &PanelPause::SoundOnclick);
+    UiActions::Register<PanelPause>("VibrationOnclick", &PanelPause::VibrationOnclick);
+    UiActions::Register<PanelRivive>("RiviveOnclick", &PanelRivive::RiviveOnclick);
+    UiActions::Register<PanelRivive>("CloseOnclick", &PanelRivive::CloseOnclick);
     ComponentRegistry::Add<ObjectHomeChild>("ObjectHomeChild");
+    ComponentRegistry::Add<AdsManager>("AdsManager");
+    ComponentRegistry::Add<CircleLoading>("CircleLoading");
+    ComponentRegistry::Add<PanelPause>("PanelPause");
+    ComponentRegistry::Add<PanelRivive>("PanelRivive");
+    ComponentRegistry::Add<RemoteConfig>("RemoteConfig");
+    ComponentRegistry::Add<FacebookManager>("FacebookManager");
+    ComponentRegistry::Add<NotificationManager>("NotificationManager");
+    ComponentRegistry::Add<MainScene>("MainScene");
+    ComponentRegistry::Add<ApplicationManager>("ApplicationManager");
+    for (auto [name, handler] : {std::pair{"PlayOnclick", &MainScene::PlayOnclick},
+                                 {"ShopOnclick", &MainScene::ShopOnclick},
+                                 {"DailyRewardOnclick", &MainScene::DailyRewardOnclick},
+                                 {"LuckySpinOnclick", &MainScene::LuckySpinOnclick},
+                                 {"HeartAdsOnclick", &MainScene::HeartAdsOnclick},
+                                 {"CoinAdsOnclick", &MainScene::CoinAdsOnclick},
+                                 {"SkipLevelOnclick", &MainScene::SkipLevelOnclick},
+                                 {"X2LevelRewardOnclick", &MainScene::X2LevelRewardOnclick},
+                                 {"X2FreeLevelRewardOnclick", &MainScene::X2FreeLevelRewardOnclick},
+                                 {"EditThemeOnclick", &MainScene::EditThemeOnclick}})
+        UiActions::Register<MainScene>(name, handler);
 }
 
 }  // namespace ballrun

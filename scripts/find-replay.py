@@ -1,30 +1,45 @@
 #!/usr/bin/env python3
-"""Finds jump presses that take the ball through a level, for the level's replay file.
+"""Finds jump presses that take the ball through a level, and writes them as a replay.
 
-Greedy: from the last press on, it tries every press frame in a window and keeps the one
-that leaves the ball alive and furthest along at a common horizon. The result is written
-as content/levels/NAME.replay. Usage: scripts/find-replay.py NAME [--exe build/release/ballrun]
+A designer's tool: it plays the level headless (a release build, no window), over and over.
+Greedy: from the last press on, it tries every press frame in a window and keeps the best at
+a common horizon: every star and the exit first, then alive, then treasure keys, then no hit
+taken (full health), then coins, then furthest along. A chimney gets press after press until
+the ball has climbed it.
+
+  scripts/find-replay.py 3                          # a shipped level: content/levels/3.replay
+  scripts/find-replay.py --level-file my.tmj        # a map on disk: my.replay beside it
+  scripts/find-replay.py --level-file my.tmj --out /tmp/my.replay --hearts 3
+
+It prints each press it keeps and the final run (coins, health, deaths), and fails (status 1)
+when no replay that finishes the level with every star is found. Every run has a temporary
+data directory of its own: the player's data is never touched.
 """
 import argparse, concurrent.futures, json, os, subprocess, tempfile
 
-def run(exe, level, presses, frames, workdir):
+def run(a, presses, frames, workdir):
     fd, path = tempfile.mkstemp(suffix=".replay", dir=workdir)
     with os.fdopen(fd, "w") as f:
         f.write(replay_text(presses))
     data = tempfile.mkdtemp(dir=workdir)
-    out = subprocess.run([exe, "--headless", "--level", level, "--replay", path, "--until", "complete",
-                          "--frames", str(frames), "--summary", "-", "--data-dir", data],
-                         capture_output=True, text=True)
+    cmd = [a.exe, "--headless", *a.level_args, "--replay", path, "--until", "complete",
+           "--frames", str(frames), "--summary", "-", "--data-dir", data]
+    if a.hearts is not None:
+        cmd += ["--hearts", str(a.hearts)]
+    out = subprocess.run(cmd, capture_output=True, text=True)
     os.unlink(path)
     try:
         s = json.loads(out.stdout)["level"]
     except Exception:
+        if out.returncode == 3:  # the level cannot be loaded: no search helps
+            raise SystemExit(out.stderr.strip())
         return {"complete": False, "dead": True, "x": -1e9}
     r = s.get("levelResult") or {}
     pos = s.get("ballPosition") or [-1e9, 0]
     return {"complete": bool(r.get("isComplete")), "dead": s.get("deaths", 0) > 0, "x": pos[0], "y": pos[1],
             "remain": s.get("remainPoint", 0), "health": s.get("health", 0),
-            "keys": s.get("levelTreasureKeys", 0)}
+            "keys": s.get("levelTreasureKeys", 0), "coins": s.get("levelCoin", 0),
+            "deaths": s.get("deaths", 0)}
 
 def replay_text(presses):
     lines = ["# ballrun input v1", "target 1280 720"]
@@ -33,11 +48,11 @@ def replay_text(presses):
     return "\n".join(lines) + "\n"
 
 def score(r):
-    # A replay must take every star without dying; then treasure keys; then it should stay
-    # unhurt; then go far.
+    # A replay must take every star without dying; then treasure keys; then it should take
+    # no hit it can avoid; then coins; then go far.
     remain = r.get("remain", 99)
     return (1 if r["complete"] and remain <= 0 else 0, 0 if r["dead"] else 1, -remain,
-            r.get("keys", 0), r.get("health", 0), r["x"] + 0.5 * r.get("y", 0))
+            r.get("keys", 0), r.get("health", 0), r.get("coins", 0), r["x"] + 0.5 * r.get("y", 0))
 
 def climb(a, pool, work, presses, start, horizon, base_score):
     """A chimney needs several wall jumps before the run gains anything: press after press,
@@ -46,34 +61,47 @@ def climb(a, pool, work, presses, start, horizon, base_score):
     seq, s = [], start
     for _ in range(8):
         cands = list(range(s + 3, s + 70))
-        res = list(pool.map(lambda f: (f, run(a.exe, a.level, presses + seq + [f], f + 24, work)), cands))
+        res = list(pool.map(lambda f: (f, run(a, presses + seq + [f], f + 24, work)), cands))
         alive = [(f, r) for f, r in res if not r["dead"]]
         if not alive:
             return None
         f, _ = max(alive, key=lambda fr: (-fr[1].get("remain", 99), fr[1].get("keys", 0),
-                                          fr[1].get("health", 0), fr[1].get("y", 0)))
+                                          fr[1].get("health", 0), fr[1].get("coins", 0),
+                                          fr[1].get("y", 0)))
         seq.append(f)
         s = f + 2
-        if score(run(a.exe, a.level, presses + seq, max(horizon, f + 200), work)) > base_score:
+        if score(run(a, presses + seq, max(horizon, f + 200), work)) > base_score:
             return seq
     return None
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("level")
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    which = ap.add_mutually_exclusive_group(required=True)
+    which.add_argument("level", nargs="?", help="a shipped level content by name (3)")
+    which.add_argument("--level-file", help="a Tiled map on disk")
+    ap.add_argument("--out", help="where to write the replay (default: beside the level)")
+    ap.add_argument("--hearts", type=int, help="play with this many hearts (to try save points)")
     ap.add_argument("--exe", default="build/release/ballrun")
     ap.add_argument("--window", type=int, default=240)
     ap.add_argument("--max-presses", type=int, default=30)
+    ap.add_argument("--jobs", type=int, default=os.cpu_count(), help="games played at once")
     a = ap.parse_args()
+    if a.level_file:
+        a.level_args = ["--level-file", os.path.abspath(a.level_file)]
+        default_out = os.path.splitext(a.level_file)[0] + ".replay"
+    else:
+        a.level_args = ["--level", a.level]
+        default_out = os.path.join("content", "levels", a.level + ".replay")
+    out_path = a.out or default_out
     presses, start = [], 10
-    with tempfile.TemporaryDirectory() as work, concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+    with tempfile.TemporaryDirectory() as work, concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
         while len(presses) < a.max_presses:
             horizon = start + a.window + 200
-            base = run(a.exe, a.level, presses, horizon, work)
+            base = run(a, presses, horizon, work)
             if base["complete"] and base.get("remain", 0) <= 0:
                 break
             cands = list(range(start + 3, start + a.window, 2))
-            results = list(pool.map(lambda f: (f, run(a.exe, a.level, presses + [f], horizon, work)), cands))
+            results = list(pool.map(lambda f: (f, run(a, presses + [f], horizon, work)), cands))
             best = max(results, key=lambda fr: score(fr[1]))
             if score(best[1]) <= score(base) and not base["dead"]:
                 seq = climb(a, pool, work, presses, start, horizon, score(base))
@@ -89,14 +117,16 @@ def main():
             print("press at", best[0], best[1], flush=True)
             if best[1]["complete"] and best[1].get("remain", 0) <= 0:
                 break
-    final = run(a.exe, a.level, presses, 20000, tempfile.gettempdir())
-    print("final", final)
+    with tempfile.TemporaryDirectory() as work:
+        final = run(a, presses, 20000, work)
+    print("final: complete %s, stars left %s, coins %s, treasure keys %s, health %s, deaths %s" % (
+        final["complete"], final.get("remain"), final.get("coins"), final.get("keys"),
+        final.get("health"), final.get("deaths")))
     if not final["complete"] or final["dead"] or final.get("remain", 0) > 0:
         raise SystemExit("no replay found that completes the level with every star")
-    path = os.path.join("content", "levels", a.level + ".replay")
-    with open(path, "w") as f:
+    with open(out_path, "w") as f:
         f.write(replay_text(presses))
-    print("wrote", path)
+    print("wrote", out_path)
 
 if __name__ == "__main__":
     main()

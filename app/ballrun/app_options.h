@@ -21,6 +21,7 @@ struct AppOptions {
     std::string platform = "desktop";
     std::string level;      // test play of a level content by name
     std::string levelFile;  // test play of a Tiled map on disk
+    int hearts = -1;        // test play: the hearts to start with (-1: the player's own)
     std::string until;      // complete | fail | end
     std::string record;     // write the run's input here
     std::string replay;     // play this input back

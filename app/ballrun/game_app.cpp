@@ -2,7 +2,11 @@
 #include "app/ballrun/game_systems.h"
 
 #include "app/ballrun/simulated_ad_screen.h"
+#include "app/ballrun/summary_ads.h"
+#include "app/ballrun/summary_home.h"
+#include "app/ballrun/summary_run_end.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +33,7 @@
 #include "engine/platform/services.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
+#include "game/core/game_asset_manager.h"
 #include "game/core/game_constant.h"
 #include "game/core/main_controller.h"
 #include "game/core/main_model.h"
@@ -56,8 +61,9 @@ std::string DefaultDataDir() {
 
 struct GameApp::LevelWatch {
     std::string sceneName;  // the level scene, once one was opened
-    bool closed = false;
+    bool closed = false;    // the last level scene opened has closed
     int64_t leaked = -1;
+    int64_t serviceHandlers = 0;
     bool captured = false;
     nlohmann::json snapshot;
     int64_t reachedAt = -1;  // frame the --until moment came
@@ -88,35 +94,49 @@ void GameApp::InstallServices(const std::string& dataDir) {
 bool GameApp::Boot() {
     engine::Random::InitState(m_options.seed);
     const std::string dataDir = m_options.dataDir.empty() ? DefaultDataDir() : m_options.dataDir;
-    engine::Settings::Open(dataDir);
+    const bool testPlay = !m_options.level.empty() || !m_options.levelFile.empty();
+    // Test play reads the player's data and keeps whatever it changes in memory.
+    engine::Settings::Open(dataDir, testPlay ? engine::SettingsStore::Access::ReadOnly
+                                             : engine::SettingsStore::Access::ReadWrite);
     InstallServices(dataDir);
     engine::Resources::SetRoot(m_options.resourcesDir.empty() ? BALLRUN_RESOURCES_DIR
                                                               : m_options.resourcesDir);
     RegisterGameComponents();
-    if (!m_options.level.empty() || !m_options.levelFile.empty())
-        LevelManager::s_testLevel = LevelManager::TestLevel{m_options.level, m_options.levelFile};
+    if (testPlay)
+        LevelManager::s_testLevel =
+            LevelManager::TestLevel{m_options.level, m_options.levelFile, m_options.hearts};
     if (!m_options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "No display found: running headless.\n");
         m_options.headless = true;
     }
     m_engine = std::make_unique<engine::Engine>();
-    AddSystems();
+    if (!AddSystems()) return false;
     SimulatedAdScreen::Create();
     m_level = std::make_unique<LevelWatch>();
     m_level->subs += engine::SceneManager::sceneLoaded.Subscribe([this](const std::string& name) {
         if (auto* scene = engine::SceneManager::activeScene();
-            scene && scene->FindObjectOfType<LevelManager>(true))
+            scene && scene->FindObjectOfType<LevelManager>(true)) {
+            // A restart or a revive without a save point opens the level scene again.
             m_level->sceneName = name;
+            m_level->closed = false;
+            if (auto* input = m_engine->GetSystem<engine::InputSystem>())
+                input->RecordSceneStart(name);
+        }
     });
     m_level->subs += engine::SceneManager::sceneUnloaded.Subscribe([this](const std::string& name) {
-        if (name != m_level->sceneName || m_level->closed) return;
-        m_level->closed = true;
         // The hubs and the events level objects share among themselves.
-        m_level->leaked = static_cast<int64_t>(GameController::SubscriberCount() +
-                                               MainController::SubscriberCount() +
-                                               ObjectHome::areaEvent.SubscriberCount() +
-                                               ObjectSprings::m_triggerEvent.SubscriberCount() +
-                                               InputController::jumpAction.SubscriberCount());
+        const auto handlers = static_cast<int64_t>(GameController::SubscriberCount() +
+                                                   MainController::SubscriberCount() +
+                                                   ObjectHome::areaEvent.SubscriberCount() +
+                                                   ObjectSprings::m_triggerEvent.SubscriberCount() +
+                                                   InputController::jumpAction.SubscriberCount());
+        if (name != m_level->sceneName || m_level->closed) {
+            // What the services that outlive every scene hold, before the next scene is built.
+            m_level->serviceHandlers = handlers;
+            return;
+        }
+        m_level->closed = true;
+        m_level->leaked = std::max(m_level->leaked, handlers - m_level->serviceHandlers);
     });
     engine::SceneManager::AddLoader(std::make_shared<engine::ContentSceneLoader>());
     if (!engine::SceneManager::LoadSceneNow(m_options.scene)) {
@@ -127,7 +147,7 @@ bool GameApp::Boot() {
     return true;
 }
 
-void GameApp::AddSystems() {
+bool GameApp::AddSystems() {
     GameSystemsDef systems;
     systems.headless = m_options.headless;
     systems.windowWidth = m_options.width;
@@ -136,8 +156,12 @@ void GameApp::AddSystems() {
     std::string error;
     if (!m_options.record.empty() && !inputSystem->StartRecording(m_options.record, &error))
         engine::Log::Error("Cannot record input: ", error);
-    if (!m_options.replay.empty() && !inputSystem->StartReplayFile(m_options.replay, &error))
-        engine::Log::Error("Cannot replay input: ", error);
+    // A run without the presses it was asked to play would report on another run.
+    if (!m_options.replay.empty() && !inputSystem->StartReplayFile(m_options.replay, &error)) {
+        engine::Log::Error("Cannot start without the replay ", m_options.replay);
+        return false;
+    }
+    return true;
 }
 
 void GameApp::TakeScreenshot() {
@@ -180,7 +204,9 @@ void GameApp::CaptureLevel() {
             ball = {b->position().x, b->position().y};
     level["ballPosition"] = ball;
     level["deaths"] = LevelStats::deaths;
+    level["fails"] = LevelStats::fails;
     level["stars"] = LevelStats::stars;
+    level["panels"] = LevelStats::panels;
     int homes = 0;
     if (auto* scene = engine::SceneManager::activeScene())
         homes = static_cast<int>(scene->FindObjectsOfType<ObjectHome>(true).size());
@@ -191,7 +217,7 @@ void GameApp::CaptureLevel() {
 }
 
 int GameApp::Run() {
-    if (!Boot()) return 2;
+    if (!Boot()) return ToExitCode(ExitStatus::CannotStart);
     const double frame = 1.0 / 60.0;
     auto last = std::chrono::steady_clock::now();
     while (!m_engine->quitRequested()) {
@@ -199,11 +225,13 @@ int GameApp::Run() {
         double dt = frame;
         // A replay needs the frames it was recorded with: fixed 1/60 s, paced in a window.
         const bool fixedFrames = m_options.headless || !m_options.replay.empty();
-        if (!m_options.headless && fixedFrames) {
+        const int targetRate = engine::platform::Services::Get().platform->targetFrameRate();
+        if (!m_options.headless && (fixedFrames || targetRate > 0)) {
+            const double pace = fixedFrames || targetRate <= 0 ? frame : 1.0 / targetRate;
             auto next = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                   std::chrono::duration<double>(frame));
+                                   std::chrono::duration<double>(pace));
             std::this_thread::sleep_until(next);
-            last = std::chrono::steady_clock::now();
+            if (fixedFrames) last = std::chrono::steady_clock::now();
         }
         if (fixedFrames) {
             // A frame is exactly 1/60 s of game time whatever the wall clock does; work on
@@ -217,7 +245,17 @@ int GameApp::Run() {
         }
         m_engine->RunFrame(dt);
         ++m_framesRun;
-        if (!m_level->sceneName.empty() && m_level->reachedAt < 0 && UntilReached()) {
+        // Headless, content that can never load ends the run: nobody is there to read the
+        // message on the loading screen.
+        if (m_options.headless && GameAssetManager::api &&
+            !GameAssetManager::api->loadError().empty()) {
+            m_contentFailed = true;
+            break;
+        }
+        if (!m_untilMet && UntilReached()) m_untilMet = true;
+        // A level that cannot be loaded ends the run as its --until moment would, at once.
+        const bool loadFailed = !LevelManager::s_loadError.empty();
+        if (!m_level->sceneName.empty() && m_level->reachedAt < 0 && (loadFailed || m_untilMet)) {
             CaptureLevel();
             m_level->reachedAt = m_framesRun;
             // The picture of that moment, HUD included, before the level scene goes.
@@ -230,14 +268,22 @@ int GameApp::Run() {
     if (!m_level->sceneName.empty() && !m_level->captured) CaptureLevel();
     if (!m_options.screenshot.empty() && !m_screenshotTaken) TakeScreenshot();
     if (auto* input = m_engine->GetSystem<engine::InputSystem>()) input->StopRecording();
-    WriteSummary();
+    ExitStatus status = ExitStatus::GoalReached;
+    if (m_contentFailed)
+        status = ExitStatus::ContentNotLoaded;
+    else if (!LevelManager::s_loadError.empty())
+        status = ExitStatus::LevelNotLoaded;
+    else if (!m_options.until.empty() && !m_untilMet)
+        status = ExitStatus::UntilNotMet;
+    if (status == ExitStatus::UntilNotMet)
+        engine::Log::Error("The run ended after ", m_framesRun, " frames without --until ",
+                           m_options.until, " being met");
+    WriteSummary(status);
     SoundManager::OnApplicationQuit();  // saves the player data
-    bool levelFailedToLoad =
-        !LevelManager::s_loadError.empty() && LevelManager::s_testLevel.has_value();
-    return levelFailedToLoad ? 3 : 0;
+    return ToExitCode(status);
 }
 
-void GameApp::WriteSummary() {
+void GameApp::WriteSummary(ExitStatus status) {
     if (m_options.summary.empty()) return;
     nlohmann::json s;
     s["frames"] = m_framesRun;
@@ -249,7 +295,12 @@ void GameApp::WriteSummary() {
         {"nextBossName", MainModel::nextBossName}, {"spinQuatity", MainModel::spinQuatity},
         {"keyQuantity", MainModel::keyQuantity},   {"subscription", MainModel::subscription},
         {"removeAds", MainModel::removeAds}};
-    s["storedMapLevel"] = engine::Settings::GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
+    // What the file holds, which test play's in-memory data never reaches.
+    s["storedMapLevel"] = engine::SettingsStore(engine::Settings::Store().file(),
+                                                engine::SettingsStore::Access::ReadOnly)
+                              .GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
+    s["ads"] = AdsSummary();
+    AddHomeSummary(s, *m_services, m_engine->GetSystem<engine::ui::EventSystem>());
     if (m_level && m_level->captured) {
         nlohmann::json level = m_level->snapshot;
         level["leakedSubscribers"] =
@@ -259,6 +310,7 @@ void GameApp::WriteSummary() {
         level["completeCalls"] = LevelStats::completes;
         s["level"] = level;
     }
+    AddRunEndSummary(s, status, m_options.until, m_untilMet);
     std::string text = s.dump(2) + "\n";
     if (m_options.summary == "-") {
         std::cout << text;

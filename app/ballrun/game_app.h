@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/ballrun/app_options.h"
+#include "app/ballrun/exit_status.h"
 #include "engine/core/engine.h"
 #include "engine/platform/desktop_services.h"
 
@@ -19,8 +20,8 @@ class GameApp {
 
   private:
     bool Boot();
-    void AddSystems();
-    void WriteSummary();
+    bool AddSystems();
+    void WriteSummary(ExitStatus status);
     void CaptureLevel();
     bool UntilReached() const;
     void TakeScreenshot();
@@ -32,6 +33,8 @@ class GameApp {
     std::unique_ptr<engine::Engine> m_engine;
     int64_t m_framesRun = 0;
     bool m_screenshotTaken = false;
+    bool m_contentFailed = false;
+    bool m_untilMet = false;  // the --until condition came at some frame
     struct LevelWatch;
     std::unique_ptr<LevelWatch> m_level;
 };

@@ -26,13 +26,21 @@ int main(int argc, char** argv) {
     app.add_option("--level-file", o.levelFile,
                    "play a Tiled map from disk (progress is not stored)")
         ->excludes(level);
+    app.add_option("--hearts", o.hearts,
+                   "test play: start with this many hearts, to try save points (not stored)")
+        ->check(CLI::Range(0, 1000000));
     app.add_option("--until", o.until, "headless: stop when the level completes, fails or ends")
         ->check(CLI::IsMember({"complete", "fail", "end"}));
     app.add_option("--record", o.record, "record every press with its frame number to FILE");
     app.add_option("--replay", o.replay, "play the presses recorded in FILE back");
     app.add_option("--width", o.width, "window width");
     app.add_option("--height", o.height, "window height");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version end well; any other mistake is a run that cannot start.
+        return app.exit(e) == 0 ? 0 : ballrun::ToExitCode(ballrun::ExitStatus::CannotStart);
+    }
     ballrun::GameApp game(std::move(o));
     return game.Run();
 }

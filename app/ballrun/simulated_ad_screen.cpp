@@ -57,6 +57,23 @@ engine::GameObject* SimulatedAdScreen::Create() {
     xl->m_alignment = engine::ui::TextAnchor::MiddleCenter;
     xl->SetColor(engine::Color::White());
 
+    // The standard banner is 320 by 50; it takes no taps, so the game under it still does.
+    engine::GameObject* banner = scene->CreateObject("Banner", root);
+    Rect(banner, {0.5f, 0}, {0.5f, 0}, {320, 50}, {0, 25});
+    auto* strip = banner->AddComponent<engine::ui::Image>();
+    strip->SetColor(engine::Color{0.95f, 0.8f, 0.2f, 1.0f});
+    strip->m_raycastTarget = false;
+    engine::GameObject* bannerText = scene->CreateObject("Text", banner);
+    Rect(bannerText, {0, 0}, {1, 1}, {0, 0});
+    auto* bl = bannerText->AddComponent<engine::ui::Label>();
+    bl->SetText("<b>BANNER AD</b>");
+    bl->m_fontSize = 24;
+    bl->m_alignment = engine::ui::TextAnchor::MiddleCenter;
+    bl->m_raycastTarget = false;
+    bl->SetColor(engine::Color{0.1f, 0.1f, 0.15f, 1.0f});
+    banner->SetActive(false);
+
+    screen->m_banner = banner;
     screen->m_cover = cover;
     screen->m_text = label;
     screen->m_closeSub =
@@ -66,13 +83,24 @@ engine::GameObject* SimulatedAdScreen::Create() {
 }
 
 void SimulatedAdScreen::LateUpdate() {
-    engine::platform::SimulatedAdState ad = engine::platform::Services::Get().ads->simulatedAd();
+    engine::platform::AdsSdk& sdk = *engine::platform::Services::Get().ads;
+    if (engine::GameObject* banner = m_banner.get()) {
+        const engine::platform::BannerState b = sdk.simulatedBanner();
+        if (banner->activeSelf() != b.visible) banner->SetActive(b.visible);
+        if (auto* r = banner->GetComponent<engine::ui::RectTransform>()) {
+            const bool top = b.position == engine::platform::BannerPosition::Top;
+            r->m_anchorMin = r->m_anchorMax = {0.5f, top ? 1.0f : 0.0f};
+            banner->SetLocalPosition(engine::Vec2{0, top ? -25.0f : 25.0f});
+        }
+    }
+    engine::platform::SimulatedAdState ad = sdk.simulatedAd();
     engine::GameObject* cover = m_cover.get();
     if (!cover) return;
     if (cover->activeSelf() != ad.showing) cover->SetActive(ad.showing);
     if (!ad.showing) return;
     if (auto* label = m_text.get()) {
-        const char* kind = ad.kind == engine::platform::AdKind::RewardedVideo ? "VIDEO AD" : "AD";
+        const char* kind =
+            ad.kind == engine::platform::AdKind::RewardedVideo ? "VIDEO AD" : "INTERSTITIAL AD";
         label->SetText(std::string("<b>") + kind + "</b>\n<size=28>" + ad.placement + "</size>\n" +
                        std::to_string(static_cast<int>(std::ceil(ad.secondsLeft))));
     }

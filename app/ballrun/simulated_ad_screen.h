@@ -1,7 +1,8 @@
 #pragma once
-// The desktop stand-in for a video or interstitial ad: a dark cover over the game with the
-// placement, a countdown and a close control, drawn while the simulated ad network shows
-// an ad. Lives in the persistent scene.
+// The desktop stand-in for the ad network's own drawing: a video or interstitial ad is a dark
+// cover over the game with its kind, the placement, a countdown and a close control; the
+// banner is a strip at the bottom (or top) edge while the network shows it. Lives in the
+// persistent scene, above every other canvas.
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -19,6 +20,7 @@ class SimulatedAdScreen : public engine::Component {
   private:
     engine::Handle<engine::GameObject> m_cover;
     engine::Handle<engine::ui::Label> m_text;
+    engine::Handle<engine::GameObject> m_banner;
     engine::Subscription m_closeSub;
 };
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/content/parse_json.h"
 #include "engine/core/file_io.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/png_io.h"
@@ -25,7 +26,7 @@ Palette LoadPalette(const std::filesystem::path& dir, int skin, std::string* err
     std::string text, readError;
     // A missing palette paints the default look.
     if (!engine::ReadSmallFile(dir / "skins/skins.json", text, readError)) return p;
-    auto doc = nlohmann::json::parse(text, nullptr, false);
+    auto doc = engine::ParseJson(text);
     if (doc.is_discarded() || !doc.contains("skins") || !doc["skins"].is_array()) {
         *error = "skins/skins.json is not a skin palette";
         return p;

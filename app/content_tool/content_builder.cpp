@@ -10,7 +10,9 @@
 #include "app/content_tool/icon_painter.h"
 #include "engine/audio/sound_builder.h"
 #include "engine/content/asset_bundle.h"
+#include "engine/content/parse_json.h"
 #include "engine/content/tiled_map.h"
+#include "engine/content/tiled_templates.h"
 #include "engine/core/file_io.h"
 #include "engine/crypto/base64.h"
 #include "game/core/game_utils.h"
@@ -66,9 +68,10 @@ bool ReadJson(const fs::path& p, json& doc, std::string& text, ContentBuildResul
         r.errors.push_back(p.string() + ": cannot read");
         return false;
     }
-    doc = json::parse(text, nullptr, false);
+    std::string error;
+    doc = engine::ParseJson(text, &error);
     if (doc.is_discarded()) {
-        r.errors.push_back(p.string() + ": not valid JSON");
+        r.errors.push_back(p.string() + ": " + error);
         return false;
     }
     return true;
@@ -148,12 +151,26 @@ ContentBuildResult BuildContent(const fs::path& src, const fs::path& out, const 
                 r.errors.push_back(p.string() + ": cannot read");
                 continue;
             }
-            auto parsed = engine::TiledMap::Parse(text);
+            std::string error;
+            json doc = engine::ParseJson(text, &error);
+            if (doc.is_discarded()) {
+                r.errors.push_back(p.string() + ": " + error);
+                continue;
+            }
+            // Templates are written out here: the game has no files beside a bundled map.
+            const std::string before = doc.dump();
+            if (!engine::TiledTemplates::Expand(
+                    doc, engine::TiledTemplates::FilesIn(p.parent_path()), &error)) {
+                r.errors.push_back(p.string() + ": " + error);
+                continue;
+            }
+            auto parsed = engine::TiledMap::FromJson(doc);
             if (!parsed.map) {
                 r.errors.push_back(p.string() + ": " + parsed.error);
                 continue;
             }
-            def.assets["level-" + p.stem().string()] = text;
+            const std::string after = doc.dump();
+            def.assets["level-" + p.stem().string()] = after == before ? text : after;
         }
         WriteFile(out / "bundles/levels", Encrypted(engine::AssetBundle::Write(def), pass), r);
     }
@@ -201,7 +218,7 @@ ContentBuildResult BuildContent(const fs::path& src, const fs::path& out, const 
     fs::path cataloguePath = src / "catalogue/store.json";
     if (!ReadFile(cataloguePath, catalogue)) {
         r.errors.push_back(cataloguePath.string() + ": cannot read");
-    } else if (json::parse(catalogue, nullptr, false).is_discarded()) {
+    } else if (engine::ParseJson(catalogue).is_discarded()) {
         r.errors.push_back(cataloguePath.string() + ": not valid JSON");
     } else {
         WriteFile(out / "catalogue/store.json", catalogue, r);

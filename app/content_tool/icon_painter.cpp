@@ -6,6 +6,7 @@
 #include "engine/anim/skeleton_data.h"
 #include "engine/anim/skeleton_drawer.h"
 #include "engine/anim/skeleton_pose.h"
+#include "engine/content/parse_json.h"
 #include "engine/core/file_io.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/png_io.h"
@@ -30,7 +31,7 @@ bool ReadPair(const nlohmann::json& doc, const char* key, float* a, float* b) {
 
 std::vector<uint8_t> PaintIcon(const std::filesystem::path& contentDir, const std::string& recipe,
                                std::string* error) {
-    const nlohmann::json doc = nlohmann::json::parse(recipe, nullptr, false);
+    const nlohmann::json doc = engine::ParseJson(recipe);
     if (!doc.is_object()) {
         *error = "not a JSON object";
         return {};

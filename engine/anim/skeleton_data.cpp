@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/json_reader.h"
+#include "engine/content/parse_json.h"
 
 namespace engine {
 namespace {
@@ -472,9 +473,10 @@ float Curve::Ease(float t) const {
 
 SkeletonDataResult SkeletonData::Parse(std::string_view text) {
     SkeletonDataResult result;
-    const json root = json::parse(text.begin(), text.end(), nullptr, false);
+    std::string parseError;
+    const json root = ParseJson(text, &parseError);
     if (root.is_discarded()) {
-        result.error = "skeleton: not valid JSON";
+        result.error = "skeleton: " + parseError;
         return result;
     }
     auto data = std::make_shared<SkeletonData>();

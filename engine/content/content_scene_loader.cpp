@@ -4,6 +4,7 @@
 
 #include "engine/content/asset_bundle.h"
 #include "engine/content/object_builder.h"
+#include "engine/content/parse_json.h"
 #include "engine/content/resources.h"
 
 namespace engine {
@@ -38,9 +39,10 @@ bool ContentSceneLoader::BuildScene(Scene& scene, std::string_view name, std::st
         if (error) *error = "scene '" + std::string(name) + "' not found";
         return false;
     }
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    std::string parseError;
+    auto doc = ParseJson(*text, &parseError);
     if (doc.is_discarded()) {
-        if (error) *error = source + ": not valid JSON";
+        if (error) *error = source + ": " + parseError;
         return false;
     }
     return ObjectBuilder::BuildScene(doc, scene, source, error);

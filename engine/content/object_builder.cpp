@@ -231,16 +231,26 @@ bool BuildBatch::Finish() {
             std::string err;
             if (field->read(*c, value, *p.scope, &err)) continue;
             if (!p.readErrorPrefix.empty())
-                Error(p.readErrorPrefix + ": " + key + ": " + err);
+                Error(p.readErrorPrefix + ": " + err);
             else
                 Error(m_source + ": " + p.where + ": " + c->typeName() + "." + key + ": " + err);
         }
     }
     m_pending.clear();
-    for (auto& e : m_errors)
-        Log::Error(e);
+    if (m_logErrors)
+        for (auto& e : m_errors)
+            Log::Error(e);
     m_scene.EndBuild(m_roots);
     return m_errors.empty();
+}
+
+void BuildBatch::Abandon() {
+    if (m_finished) return;
+    m_finished = true;
+    m_pending.clear();
+    for (GameObject* r : m_roots)
+        GameObject::Destroy(r);
+    m_scene.EndBuild(m_roots);
 }
 
 bool ObjectBuilder::BuildScene(const nlohmann::json& doc, Scene& scene, std::string_view source,

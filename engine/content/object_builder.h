@@ -35,6 +35,11 @@ class BuildBatch {
     // Sets fields and wakes the trees. False when any error was recorded; the objects
     // made stay (a caller that cannot use a partial result destroys them).
     bool Finish();
+    // Gives up before Finish: the trees made so far are destroyed without ever waking and
+    // no field is set (so no error follows from objects that were never meant to live).
+    void Abandon();
+    // Finish logs every error unless the caller reports them itself.
+    void SetLogErrors(bool log) { m_logErrors = log; }
     const std::vector<std::string>& errors() const { return m_errors; }
     std::string errorText() const;
     const std::vector<GameObject*>& roots() const { return m_roots; }
@@ -42,7 +47,8 @@ class BuildBatch {
     FieldContext& context() { return *m_scopes.front(); }
     // Sets `field` of `component` (one of this batch's) in Finish, after every field the
     // batch's own data sets on it: a level's property wins over its prefab's value. `where`
-    // is the whole place for errors ("levels/3.tmj: object 7 'saw'").
+    // is the whole place for errors ("levels/3.tmj: object 7 'saw': property 'm_speed'");
+    // a value the field cannot read gives "WHERE: problem".
     void SetFieldLater(Component* component, const std::string& field, nlohmann::json value,
                        std::string where);
 
@@ -65,6 +71,7 @@ class BuildBatch {
     std::vector<GameObject*> m_roots;
     std::vector<std::string> m_errors;
     bool m_finished = false;
+    bool m_logErrors = true;
 };
 
 class ObjectBuilder {

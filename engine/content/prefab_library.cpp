@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/content/asset_bundle.h"
+#include "engine/content/parse_json.h"
 #include "engine/content/resources.h"
 
 namespace engine {
@@ -21,9 +22,13 @@ const nlohmann::json* PrefabLibrary::Find(std::string_view name, std::string* er
         if (error) *error = "no prefab named '" + std::string(name) + "'";
         return nullptr;
     }
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("root") ||
-        !doc["root"].is_object()) {
+    std::string parseError;
+    auto doc = ParseJson(*text, &parseError);
+    if (doc.is_discarded()) {
+        if (error) *error = "prefab '" + std::string(name) + "': " + parseError;
+        return nullptr;
+    }
+    if (!doc.is_object() || !doc.contains("root") || !doc["root"].is_object()) {
         if (error) *error = "prefab '" + std::string(name) + "' is not valid prefab JSON";
         return nullptr;
     }

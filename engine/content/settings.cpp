@@ -21,16 +21,17 @@ State& GetState() {
 
 }  // namespace
 
-void Settings::Open(const std::filesystem::path& dataDir) {
+void Settings::Open(const std::filesystem::path& dataDir, SettingsStore::Access access) {
     Close();
     std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
+    if (access == SettingsStore::Access::ReadWrite)
+        std::filesystem::create_directories(dataDir, ec);
     if (ec) {
         // Still open the store: reads work, and Flush reports each failed save.
         Log::Warn("[settings] cannot create data directory \"", dataDir.string(),
                   "\": ", ec.message());
     }
-    GetState().opened = std::make_unique<SettingsStore>(dataDir / kFileName);
+    GetState().opened = std::make_unique<SettingsStore>(dataDir / kFileName, access);
 }
 
 void Settings::Close() {

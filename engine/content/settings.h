@@ -20,9 +20,13 @@ namespace engine {
 
 class Settings {
   public:
-    // Uses "settings.json" in `dataDir`, creating the directory if needed. Opening while open
-    // flushes and closes the current store first.
-    static void Open(const std::filesystem::path& dataDir);
+    // Uses "settings.json" in `dataDir`, creating the directory if needed (not when read-only).
+    // Opening while open flushes and closes the current store first.
+    static void Open(const std::filesystem::path& dataDir,
+                     SettingsStore::Access access = SettingsStore::Access::ReadWrite);
+    // The opened store keeps every later change in memory (see SettingsStore::MakeReadOnly);
+    // the memory-only store is never written anyway.
+    static void MakeReadOnly() { Store().MakeReadOnly(); }
     // Flushes (a failure is logged) and forgets the file store.
     static void Close();
     static bool IsOpen();

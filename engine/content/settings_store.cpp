@@ -1,4 +1,5 @@
 #include "engine/content/settings_store.h"
+#include "engine/content/parse_json.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
 
@@ -180,12 +181,13 @@ std::optional<std::string> ParseValue(const nlohmann::json& entry,
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+SettingsStore::SettingsStore(std::filesystem::path file, Access access)
+    : file_(std::move(file)), readOnly_(access == Access::ReadOnly) {
     if (!file_.empty()) Load();
 }
 
 void SettingsStore::Load() {
-    RemoveStaleTempFiles();
+    if (!readOnly_) RemoveStaleTempFiles();
 
     std::error_code ec;
     const auto status = std::filesystem::status(file_, ec);
@@ -207,7 +209,7 @@ void SettingsStore::Load() {
         return;
     }
     // No parser exceptions, and no parser message in the log: it quotes file contents.
-    const auto root = nlohmann::json::parse(bytes, nullptr, false);
+    const auto root = engine::ParseJson(bytes);
     if (root.is_discarded()) {
         MoveDamagedAside("not valid JSON");
         return;
@@ -260,6 +262,11 @@ void SettingsStore::RemoveStaleTempFiles() const {
 }
 
 bool SettingsStore::MoveDamagedAside(std::string_view reason) {
+    if (readOnly_) {
+        SettingsLog("settings file " + Quoted(file_) + " is damaged (" + std::string(reason) +
+                    "); left it in place (read-only) and started from defaults");
+        return false;
+    }
     const std::string base = file_.string() + std::string(kDamagedInfix) + TimeStamp();
     int err = 0;
     for (int attempt = 1; attempt <= 1000; ++attempt) {
@@ -376,7 +383,7 @@ std::string SettingsStore::Serialize() const {
 }
 
 bool SettingsStore::Flush() {
-    if (file_.empty()) {
+    if (file_.empty() || readOnly_) {
         dirty_ = false;
         return true;
     }

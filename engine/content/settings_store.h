@@ -17,6 +17,10 @@
 // it over the old file, so a crash or power loss leaves either the old or the new contents,
 // never a mix. A file that cannot be read or parsed is moved aside (its bytes are kept) and
 // the store starts empty.
+//
+// Read-only: a store opened ReadOnly (or made so later) reads the file and never changes the
+// directory: no temp-file clean-up, a damaged file stays where it is, and Flush writes
+// nothing; what is set lives in memory until the store goes.
 
 #include <filesystem>
 #include <map>
@@ -29,11 +33,13 @@ namespace engine {
 
 class SettingsStore {
   public:
+    enum class Access { ReadWrite, ReadOnly };
+
     // Loads `file` at once. An empty path makes a memory-only store: it never touches the disk
     // and its Flush succeeds doing nothing. A missing file is an empty store. A damaged file is
     // moved to "<file>.damaged-YYYYmmdd-HHMMSS[-N]" and the store starts empty. Leftover
     // temporary files of an interrupted Flush ("<file>.tmp-*") are removed.
-    explicit SettingsStore(std::filesystem::path file);
+    explicit SettingsStore(std::filesystem::path file, Access access = Access::ReadWrite);
 
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -57,6 +63,10 @@ class SettingsStore {
     // later Flush tries again.
     bool Flush();
 
+    // From now on nothing reaches the disk: later changes live in memory only.
+    void MakeReadOnly() { readOnly_ = true; }
+    bool readOnly() const { return readOnly_; }
+
     bool dirty() const { return dirty_; }
     const std::filesystem::path& file() const { return file_; }
     // Where the damaged file found at load was moved to, if any.
@@ -76,6 +86,7 @@ class SettingsStore {
     // The damaged file could not be moved aside: writing now would destroy it, so Flush retries
     // the move first and refuses to write while it fails.
     bool damagedInPlace_ = false;
+    bool readOnly_ = false;
     std::optional<std::filesystem::path> quarantined_;
 };
 

@@ -18,9 +18,10 @@ template <>
 struct FieldReader<TextAsset> {
     static bool Read(const nlohmann::json& v, TextAsset& out, const FieldContext&, std::string* e) {
         if (!v.is_string()) return *e = "expected a resource path", false;
-        auto text = Resources::LoadText(v.get<std::string>());
-        if (!text) return *e = "no resource '" + v.get<std::string>() + "'", false;
+        // The path stays even when the resource is missing, so its user can name it.
         out.path = v.get<std::string>();
+        auto text = Resources::LoadText(out.path);
+        if (!text) return *e = "no resource '" + out.path + "'", false;
         out.text = std::move(*text);
         return true;
     }

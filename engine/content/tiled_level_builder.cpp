@@ -1,5 +1,6 @@
 #include "engine/content/tiled_level_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -7,7 +8,12 @@
 #include "engine/content/component_registry.h"
 #include "engine/content/level_shape.h"
 #include "engine/content/object_builder.h"
+#include "engine/content/parse_json.h"
 #include "engine/content/prefab_library.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/shape_rules.h"
 
 namespace engine {
 namespace {
@@ -43,7 +49,7 @@ json PropertyToJson(const TiledProperty& p) {
             const auto& s = std::get<std::string>(p.value);
             // Lists and vectors are written as JSON text in a string property: "[1, 2]".
             if (!s.empty() && (s.front() == '[' || s.front() == '{')) {
-                json parsed = json::parse(s, nullptr, false);
+                json parsed = ParseJson(s);
                 if (!parsed.is_discarded()) return parsed;
             }
             return s;
@@ -59,8 +65,11 @@ json PropertiesToJson(const TiledProperties& props) {
     return o;
 }
 
-struct PendingObject {
-    const TiledObject* object;
+// Farther than this from the map's edges an object is surely misplaced (the camera borders
+// the tools add sit three units out).
+constexpr double kFarOutside = 8.0;
+
+struct MadeObject {
     GameObject* made;
     std::string where;
 };
@@ -68,30 +77,57 @@ struct PendingObject {
 class Builder {
   public:
     Builder(const TiledMap& map, const std::string& source, Scene& scene)
-        : m_map(map), m_source(source), m_batch(scene, source) {}
+        : m_map(map), m_source(source), m_batch(scene, source) {
+        m_batch.SetLogErrors(false);
+    }
 
     GameObject* Run(Scene& scene, GameObject* parent, std::string* error) {
         GameObject* root = scene.CreateObject(m_source.empty() ? "Level" : m_source, parent);
         if (parent) root->SetPosition(parent->position());
         m_root = root;
-        for (const auto& layer : m_map.layers)
-            Layer(layer);
-        bool ok = m_errors.empty() && m_batch.Finish();
-        for (const auto& e : m_batch.errors())
-            m_errors.push_back(e);
-        if (!ok || !m_errors.empty()) {
-            if (error) {
-                error->clear();
-                for (auto& e : m_errors)
-                    *error += (error->empty() ? "" : "\n") + e;
-            }
-            GameObject::Destroy(root);
-            return nullptr;
+        CheckMapSize();
+        if (m_errors.empty())
+            for (const auto& layer : m_map.layers)
+                Layer(layer);
+        if (!m_errors.empty()) {
+            m_batch.Abandon();
+        } else {
+            m_batch.Finish();
+            for (const auto& e : m_batch.errors())
+                m_errors.push_back(e);
+            if (m_errors.empty()) CheckColliders(scene);
         }
-        return root;
+        if (m_errors.empty()) return root;
+        if (error) {
+            *error = m_errors.front();
+            if (m_errors.size() > 1)
+                *error += " (and " + std::to_string(m_errors.size() - 1) + " more)";
+        }
+        // Out of the physics at once: nothing of a refused level may reach Box2D.
+        root->SetActive(false);
+        GameObject::Destroy(root);
+        return nullptr;
     }
 
   private:
+    void CheckMapSize() {
+        if (m_map.infinite) return;
+        const double w =
+            m_map.PixelLengthToWorld(static_cast<double>(m_map.width) * m_map.tileWidth);
+        const double h =
+            m_map.PixelLengthToWorld(static_cast<double>(m_map.height) * m_map.tileHeight);
+        if (w > ShapeRules::kMaxWorldCoordinate || h > ShapeRules::kMaxWorldCoordinate)
+            m_errors.push_back(m_source + ": the map is " + Units(w) + " by " + Units(h) +
+                               " units; a level may be at most " +
+                               Units(ShapeRules::kMaxWorldCoordinate) + " units across");
+    }
+
+    static std::string Units(double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+        return buf;
+    }
+
     void Layer(const TiledLayer& layer) {
         if (!layer.visible) return;
         if (layer.kind == TiledLayerKind::Group) {
@@ -112,6 +148,11 @@ class Builder {
     void Object(const TiledObject& o, const TiledLayer& layer) {
         if (o.className.empty() || !o.visible) return;
         const std::string where = Where(o);
+        if (!o.templatePath.empty()) {
+            m_errors.push_back(where + ": placed from the template '" + o.templatePath +
+                               "', which was not read");
+            return;
+        }
         json instance;
         bool isPrefab = PrefabLibrary::Find(o.className) != nullptr;
         if (isPrefab) {
@@ -141,6 +182,7 @@ class Builder {
         else if (o.shape == TiledShape::Tile)
             rotated(o.width / 2, -o.height / 2, cx, cy);
         TiledPoint w = m_map.PixelsToWorld(cx, cy);
+        if (!CheckPlace(o, where, ox, oy)) return;
         instance["position"] = {w.x, w.y};
         if (o.rotation != 0.0) instance["rotation"] = -o.rotation;
 
@@ -157,8 +199,48 @@ class Builder {
         GameObject* made = m_batch.Add(instance, m_root);
         if (!made) return;
         m_batch.context().ids[std::to_string(o.id)] = made;
+        m_made.push_back({made, where});
         ApplyFields(made, fields, where);
-        ApplyShape(made, o);
+        ApplyShape(made, o, where);
+    }
+
+    // Every point of the object must lie in the world Box2D can work in; far outside the
+    // map is allowed but worth a warning.
+    bool CheckPlace(const TiledObject& o, const std::string& where, double ox, double oy) {
+        double x0 = ox, x1 = ox, y0 = oy, y1 = oy;
+        auto add = [&](double x, double y) {
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        };
+        if (o.shape == TiledShape::Polygon || o.shape == TiledShape::Polyline) {
+            for (const TiledPoint& p : o.points)
+                add(ox + p.x, oy + p.y);
+        } else {
+            const double diag = std::hypot(o.width, o.height);
+            add(ox - diag, oy - diag);
+            add(ox + diag, oy + diag);
+        }
+        const TiledPoint a = m_map.PixelsToWorld(x0, y1), b = m_map.PixelsToWorld(x1, y0);
+        const Vec2 lo{static_cast<float>(a.x), static_cast<float>(a.y)};
+        const Vec2 hi{static_cast<float>(b.x), static_cast<float>(b.y)};
+        if (!ShapeRules::InWorld(lo) || !ShapeRules::InWorld(hi)) {
+            m_errors.push_back(where +
+                               ": lies outside the world the physics can work in (at most " +
+                               Units(ShapeRules::kMaxWorldCoordinate) +
+                               " units from the map's bottom-left corner)");
+            return false;
+        }
+        if (m_map.infinite) return true;
+        const TiledPoint top =
+            m_map.PixelsToWorld(static_cast<double>(m_map.width) * m_map.tileWidth, 0.0);
+        const double dx = std::max({0.0, -b.x, a.x - top.x});
+        const double dy = std::max({0.0, -b.y, a.y - top.y});
+        if (std::max(dx, dy) > kFarOutside)
+            Log::Warn(where, ": lies ", Units(std::max(dx, dy)),
+                      " units outside the map; the camera may never show it");
+        return true;
     }
 
     void ApplyFields(GameObject* made, const json& fields, const std::string& where) {
@@ -182,11 +264,11 @@ class Builder {
             }
             // Set once every object of the map exists, so links between them resolve, after
             // the prefab's own values and before the batch wakes the objects.
-            m_batch.SetFieldLater(target, field, value, where);
+            m_batch.SetFieldLater(target, field, value, where + ": property '" + key + "'");
         }
     }
 
-    void ApplyShape(GameObject* made, const TiledObject& o) {
+    void ApplyShape(GameObject* made, const TiledObject& o, const std::string& where) {
         LevelShape shape;
         double ppu = m_map.pixelsPerUnit > 0 ? m_map.pixelsPerUnit : 1.0;
         switch (o.shape) {
@@ -212,8 +294,63 @@ class Builder {
         for (const auto& p : o.points)
             shape.points.push_back({static_cast<float>(p.x / ppu), static_cast<float>(-p.y / ppu)});
         // Tiled draws y down: flip the winding back to counter-clockwise in the world.
-        for (auto& comp : made->components())
-            if (auto* r = dynamic_cast<LevelShapeReceiver*>(comp.get())) r->SetLevelShape(shape);
+        bool checked = false;
+        for (auto& comp : made->components()) {
+            auto* r = dynamic_cast<LevelShapeReceiver*>(comp.get());
+            if (!r) continue;
+            if (!checked) {
+                checked = true;
+                if (std::string why = ShapeProblem(shape); !why.empty()) {
+                    m_errors.push_back(where + ": " + why);
+                    return;
+                }
+            }
+            r->SetLevelShape(shape);
+        }
+    }
+
+    // A shape an object takes its size or path from must have one: a click with the
+    // rectangle tool leaves a rectangle of no size, a polygon tool closed early two points.
+    static std::string ShapeProblem(const LevelShape& shape) {
+        switch (shape.kind) {
+            case LevelShape::Kind::Rectangle:
+            case LevelShape::Kind::Ellipse:
+                if (!(shape.size.x > 0.0f) || !(shape.size.y > 0.0f))
+                    return std::string("its ") +
+                           (shape.kind == LevelShape::Kind::Ellipse ? "ellipse" : "rectangle") +
+                           " has no size (" + Units(shape.size.x) + " by " + Units(shape.size.y) +
+                           " units); drag it out in Tiled";
+                return {};
+            case LevelShape::Kind::Polygon:
+                if (shape.points.size() < 3)
+                    return "its polygon has " + std::to_string(shape.points.size()) +
+                           " points; a polygon needs at least 3";
+                return {};
+            case LevelShape::Kind::Polyline:
+                if (shape.points.size() < 2)
+                    return "its polyline has " + std::to_string(shape.points.size()) +
+                           " point; a line needs at least 2";
+                return {};
+            case LevelShape::Kind::Point:
+                return {};
+        }
+        return {};
+    }
+
+    // Every collider of the level, as placed, against Box2D's rules, before any of it is built.
+    void CheckColliders(Scene& scene) {
+        PhysicsWorld& world = scene.Extension<PhysicsWorld>();
+        for (const MadeObject& m : m_made) {
+            for (Collider2D* c : m.made->GetComponentsInChildren<Collider2D>(true)) {
+                std::string why = world.ShapeProblem(*c);
+                if (why.empty()) continue;
+                std::string part = c->gameObject() == m.made
+                                       ? std::string()
+                                       : " (its part '" + c->gameObject()->name() + "')";
+                m_errors.push_back(m.where + part + ": the physics cannot take its shape, " + why);
+                return;
+            }
+        }
     }
 
   private:
@@ -221,6 +358,7 @@ class Builder {
     std::string m_source;
     BuildBatch m_batch;
     GameObject* m_root = nullptr;
+    std::vector<MadeObject> m_made;
     std::vector<std::string> m_errors;
 };
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/json_reader.h"
+#include "engine/content/parse_json.h"
 #include "engine/crypto/base64.h"
 
 namespace engine {
@@ -262,7 +263,8 @@ class MapParser {
         }
         obj.id = r_.Int(j, "id", 0, Need::Required);
         obj.name = r_.String(j, "name", "", Need::Optional);
-        // Tiled 1.9 wrote the class as "class", 1.10 went back to "type"; accept either.
+        // Tiled 1.8 and earlier write the class as "type", 1.9 as "class", 1.10 and later
+        // "type" again: a map re-saved by any of them keeps its objects.
         obj.className = r_.String(j, "type", "", Need::Optional);
         if (obj.className.empty()) obj.className = r_.String(j, "class", "", Need::Optional);
         obj.x = r_.Number(j, "x", 0.0, Need::Optional);
@@ -334,7 +336,7 @@ class MapParser {
             r_.Fail("source", "could not be loaded");
             return set;
         }
-        json external = json::parse(*text, nullptr, false);
+        json external = ParseJson(*text);
         if (external.is_discarded() || !external.is_object()) {
             r_.Fail("", "not a JSON tileset (.tsj)");
             return set;
@@ -588,14 +590,17 @@ TiledTile TiledTile::FromRaw(std::uint32_t raw) {
 
 TiledMapResult TiledMap::Parse(std::string_view text, const TiledTilesetLoader& loader) {
     TiledMapResult result;
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {
-        // Caught here so the caller only ever sees an error text.
-        result.error = std::string("tiled map: not valid JSON: ") + e.what();
+    std::string parseError;
+    const json root = ParseJson(text, &parseError);
+    if (root.is_discarded()) {
+        result.error = "tiled map: " + parseError;
         return result;
     }
+    return FromJson(root, loader);
+}
+
+TiledMapResult TiledMap::FromJson(const json& root, const TiledTilesetLoader& loader) {
+    TiledMapResult result;
     JsonReader reader("tiled map");
     MapParser parser(reader, loader);
     TiledMap map;

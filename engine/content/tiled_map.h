@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -135,7 +136,7 @@ struct TiledObject {
     std::vector<TiledPoint> points;  // Polygon/Polyline, relative to (x, y)
     TiledTile tile;                  // Tile objects
     std::string text;                // Text objects
-    std::string templatePath;        // template instances: the .tx/.tj file, not resolved here
+    std::string templatePath;        // a template instance not expanded (TiledTemplates)
     TiledProperties properties;
 };
 
@@ -220,6 +221,10 @@ struct TiledMap {
     // Parses a .tmj text. External tilesets are read through `loader`; without one they stay
     // unloaded (TiledTileset::loaded == false) and that is not an error.
     static TiledMapResult Parse(std::string_view json, const TiledTilesetLoader& loader = nullptr);
+    // The same from a document already parsed (with ParseJson), e.g. after its templates
+    // were expanded (TiledTemplates).
+    static TiledMapResult FromJson(const nlohmann::json& document,
+                                   const TiledTilesetLoader& loader = nullptr);
 
     // Tiled pixel position (y down) to world units (y up), see the file comment.
     TiledPoint PixelsToWorld(double x, double y) const;

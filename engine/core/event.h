@@ -10,6 +10,7 @@
 // raise (by itself or another handler) is not called afterwards. Raising with no
 // subscriber does nothing. Main thread only.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,18 +90,24 @@ class Event {
         slot->id = ++m_state->nextId;
         slot->fn = std::move(handler);
         m_state->slots.push_back(slot);
+        ++m_state->live;
         return Subscription(m_state, slot->id);
     }
 
     void Raise(Args... args) const {
-        if (m_state->slots.empty()) return;
+        if (m_state->live == 0) return;
         auto snapshot = m_state->slots;  // handlers may subscribe or unsubscribe while raised
+        struct Raising {
+            std::shared_ptr<State> state;
+            explicit Raising(std::shared_ptr<State> s) : state(std::move(s)) { ++state->raising; }
+            ~Raising() { --state->raising; }
+        } raising(m_state);
         for (auto& slot : snapshot) {
             if (slot->alive) slot->fn(args...);
         }
     }
 
-    size_t SubscriberCount() const { return m_state->slots.size(); }
+    size_t SubscriberCount() const { return m_state->live; }
 
   private:
     struct Slot {
@@ -108,17 +115,24 @@ class Event {
         Handler fn;
         bool alive = true;
     };
+    // Slots stay in id order; a removed one is only marked and the list is compacted once
+    // half of it is dead, so tens of thousands of subscribers leave in linear time.
     struct State : detail::EventStateBase {
         std::vector<std::shared_ptr<Slot>> slots;
         uint64_t nextId = 0;
+        size_t live = 0;
+        int raising = 0;
         void Remove(uint64_t id) override {
-            for (auto it = slots.begin(); it != slots.end(); ++it) {
-                if ((*it)->id == id) {
-                    (*it)->alive = false;
-                    slots.erase(it);
-                    return;
-                }
-            }
+            auto it = std::lower_bound(
+                slots.begin(), slots.end(), id,
+                [](const std::shared_ptr<Slot>& s, uint64_t wanted) { return s->id < wanted; });
+            if (it == slots.end() || (*it)->id != id || !(*it)->alive) return;
+            (*it)->alive = false;
+            // What the handler holds goes now, unless a raise may be running it.
+            if (raising == 0) (*it)->fn = nullptr;
+            --live;
+            if (slots.size() > 16 && live < slots.size() / 2)
+                std::erase_if(slots, [](const std::shared_ptr<Slot>& s) { return !s->alive; });
         }
     };
     std::shared_ptr<State> m_state;

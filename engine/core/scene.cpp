@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace engine {
 
@@ -212,13 +213,23 @@ void Scene::DestroyNow(GameObject* object) {
     if (object->m_parent) std::erase(object->m_parent->m_children, object);
     object->m_parent = nullptr;
     GameObject::HierarchyChanged();
+    // One pass over the scene's lists whatever the size of the tree: a level of tens of
+    // thousands of objects goes in linear time.
+    std::unordered_set<const Component*> goneComponents;
     for (GameObject* o : tree) {
         for (auto& c : o->m_components)
-            Unregister(c.get());
+            goneComponents.insert(c.get());
         o->m_children.clear();
     }
-    std::erase_if(m_objects, [&tree](const std::unique_ptr<GameObject>& p) {
-        return std::find(tree.begin(), tree.end(), p.get()) != tree.end();
+    for (Component*& c : m_components) {
+        if (c && goneComponents.count(c)) {
+            c = nullptr;
+            m_hasHoles = true;
+        }
+    }
+    const std::unordered_set<const GameObject*> goneObjects(tree.begin(), tree.end());
+    std::erase_if(m_objects, [&goneObjects](const std::unique_ptr<GameObject>& p) {
+        return goneObjects.count(p.get()) != 0;
     });
 }
 

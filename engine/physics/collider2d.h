@@ -18,6 +18,7 @@
 // Not from inside Box2D callbacks (the engine never calls game code from there).
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -72,11 +73,14 @@ class Collider2D : public Component {
         Vec2 Point(Vec2 local) const { return pose.TransformPoint(local); }
         float RadiusScale() const;
     };
-    // Receives the Box2D shapes a collider is made of (copied into fixtures at once).
+    // Receives the Box2D shapes a collider is made of (copied into fixtures at once), and
+    // why a shape of the collider was left out: Box2D's rules refuse it (ShapeRules).
+    // `reason` is a noun phrase ("an outline that crosses or touches itself").
     class ShapeSink {
       public:
         virtual ~ShapeSink() = default;
         virtual void Add(const b2Shape& shape) = 0;
+        virtual void Refuse(const std::string& reason) = 0;
     };
 
   protected:
@@ -98,6 +102,7 @@ class Collider2D : public Component {
     PhysicsWorld* m_world = nullptr;
     size_t m_worldIndex = 0;
     bool m_dirty = false;
+    size_t m_dirtySlot = 0;      // place in the world's dirty list
     bool m_hardRebuild = false;  // trigger flag changed: real exits, not a silent rebuild
     bool m_attached = false;
     Rigidbody2D* m_body = nullptr;  // null: own static body

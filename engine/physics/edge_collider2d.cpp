@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "engine/physics/shape_rules.h"
 
 namespace engine {
 
@@ -48,7 +51,17 @@ void EdgeCollider2D::BuildShapes(const ShapeFrame& frame, ShapeSink& sink) const
     } else if (v.size() >= 3 && b2DistanceSquared(v.front(), v.back()) <= kMerge * kMerge) {
         v.pop_back();  // a closed triangle-less line: just the open segment
     }
-    if (v.size() < 2) return;
+    if (v.size() < 2) return;  // scaled down to a point: no shape until it grows
+    {
+        std::vector<Vec2> pts;
+        pts.reserve(v.size());
+        for (const b2Vec2& p : v)
+            pts.emplace_back(p.x, p.y);
+        if (std::string why = ShapeRules::ChainProblem(pts, loop); !why.empty()) {
+            sink.Refuse(why);
+            return;
+        }
+    }
     float radius = std::max(b2_polygonRadius, m_edgeRadius * frame.RadiusScale());
 
     auto emit = [&](const std::vector<b2Vec2>& pts) {

@@ -12,6 +12,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/shape_rules.h"
 
 namespace engine {
 namespace {
@@ -174,6 +175,8 @@ std::vector<RaycastHit2D> RayCastIn(const std::vector<PhysicsWorld*>& worlds, Ve
         }
         if (distance <= 0.0f) continue;
         b2Vec2 p2 = p1 + distance * b2Vec2(dir.x, dir.y);
+        // Far from the origin a short ray rounds to no length, which Box2D asserts on.
+        if (!ShapeRules::RayAccepted({p1.x, p1.y}, {p2.x, p2.y})) continue;
         RayQuery q(mask, all);
         w->box2d().RayCast(&q, p1, p2);
         for (const auto& hit : q.hits) {

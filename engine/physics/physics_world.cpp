@@ -12,6 +12,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/platform_effector2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/physics/shape_rules.h"
 #include "engine/physics/world_pose.h"
 
 namespace engine {
@@ -288,7 +289,10 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool sendExits) {
         Detach(c, false);
         m_unloading = wasUnloading;
         if (c.m_dirty) {
-            std::erase(m_dirty, &c);
+            // Its place is emptied, not erased: a level of thousands of colliders leaves before
+            // its first step in linear time, and the others keep their order.
+            if (c.m_dirtySlot < m_dirty.size() && m_dirty[c.m_dirtySlot] == &c)
+                m_dirty[c.m_dirtySlot] = nullptr;
             c.m_dirty = false;
         }
         size_t i = c.m_worldIndex;
@@ -304,6 +308,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool sendExits) {
 void PhysicsWorld::MarkDirty(Collider2D& c) {
     if (c.m_world != this || c.m_dirty) return;
     c.m_dirty = true;
+    c.m_dirtySlot = m_dirty.size();
     m_dirty.push_back(&c);
 }
 
@@ -453,6 +458,11 @@ void PhysicsWorld::Attach(Collider2D& c) {
             m_d.shape = &shape;
             if (b2Fixture* f = m_b->CreateFixture(&m_d)) m_out.push_back(f);
         }
+        void Refuse(const std::string& reason) override {
+            const auto* c = reinterpret_cast<const Collider2D*>(m_d.userData.pointer);
+            Log::Error("Collider on '", c->gameObject()->name(), "': Box2D cannot take ", reason,
+                       "; that part is left out");
+        }
 
       private:
         b2Body* m_b;
@@ -504,11 +514,52 @@ void PhysicsWorld::FlushAttachments() {
         std::vector<Collider2D*> list = std::move(m_dirty);
         m_dirty.clear();
         for (Collider2D* c : list) {
-            if (!c->m_dirty || c->m_world != this) continue;
+            if (!c || !c->m_dirty || c->m_world != this) continue;
             c->m_dirty = false;
             Attach(*c);
         }
     }
+}
+
+std::string PhysicsWorld::ShapeProblem(const Collider2D& c) const {
+    const GameObject& go = *c.gameObject();
+    Rigidbody2D* rb = FindBodyFor(go);
+    WorldPose frame;
+    WorldPose body = WorldPose::Of(rb ? *rb->gameObject() : go);
+    if (rb) {
+        frame = WorldPose::Relative(go, *rb->gameObject());
+    } else {
+        frame.scale = body.scale;
+    }
+    if (!Finite(body.position, body.rotation) || !Finite(frame.position, frame.rotation) ||
+        !Finite(frame.scale, 0.0f))
+        return "a placement that is not a number";
+    if (!ShapeRules::InWorld(body.position)) return "a place outside the world";
+
+    class Check : public Collider2D::ShapeSink {
+      public:
+        explicit Check(const WorldPose& pose) {
+            m_xf.Set(b2Vec2(pose.position.x, pose.position.y), pose.rotation * kDegToRad);
+        }
+        void Add(const b2Shape& shape) override {
+            for (int32 i = 0; i < shape.GetChildCount() && problem.empty(); ++i) {
+                b2AABB box;
+                shape.ComputeAABB(&box, m_xf, i);
+                if (!ShapeRules::InWorld({box.lowerBound.x, box.lowerBound.y}) ||
+                    !ShapeRules::InWorld({box.upperBound.x, box.upperBound.y}))
+                    problem = "a shape reaching outside the world";
+            }
+        }
+        void Refuse(const std::string& reason) override {
+            if (problem.empty()) problem = reason;
+        }
+        std::string problem;
+
+      private:
+        b2Transform m_xf;
+    } check(body);
+    c.BuildShapes(Collider2D::ShapeFrame{frame}, check);
+    return check.problem;
 }
 
 void PhysicsWorld::CheckCollider(Collider2D& c) {

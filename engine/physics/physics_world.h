@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -62,6 +63,11 @@ class PhysicsWorld : public SceneExtension {
     void DispatchMessages();
     // Builds the shapes of colliders enabled or changed since the last step.
     void FlushAttachments();
+    // What Box2D's rules (ShapeRules) refuse of `collider`'s shapes as its object is placed
+    // now, outside the world's bounds included; empty when nothing. Builds nothing, so a
+    // level builder can refuse its level before any of it reaches Box2D (a collider on its
+    // own leaves a refused shape out and logs it).
+    std::string ShapeProblem(const Collider2D& collider) const;
 
     int64_t stepCount() const { return m_stepCount; }
     size_t rigidbodyCount() const { return m_bodies.size(); }

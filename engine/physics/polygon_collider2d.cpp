@@ -1,7 +1,7 @@
 #include "engine/physics/polygon_collider2d.h"
 
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include <cmath>
+
 #include "engine/physics/convex_decomposition.h"
 
 namespace engine {
@@ -21,10 +21,11 @@ void PolygonCollider2D::BuildShapes(const ShapeFrame& frame, ShapeSink& sink) co
     placed.reserve(m_points.size());
     for (Vec2 p : m_points)
         placed.push_back(frame.Point(p + offset()));
+    // Scaled down to nothing (tweened in from 0): no shape until it grows, as for boxes.
+    if (!(std::fabs(frame.pose.scale.x) > 1e-4f) || !(std::fabs(frame.pose.scale.y) > 1e-4f))
+        return;
     ConvexDecomposition d = ConvexDecomposition::Of(placed);
-    if (!d.ok)
-        Log::Warn("PolygonCollider2D on '", gameObject() ? gameObject()->name() : "?",
-                  "': outline is not a simple polygon; using an approximation");
+    if (!d.problem.empty()) sink.Refuse(d.problem);
     for (auto& piece : d.pieces) {
         b2Vec2 v[b2_maxPolygonVertices];
         for (size_t i = 0; i < piece.size(); ++i)

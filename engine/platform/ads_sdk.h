@@ -70,6 +70,14 @@ struct SimulatedAdState {
     std::string placement;
 };
 
+// The banner of an SDK that draws it itself: drawn while `visible`, at `position`.
+struct BannerState {
+    bool loaded = false;
+    bool visible = false;
+    BannerSize size = BannerSize::Banner;
+    BannerPosition position = BannerPosition::Bottom;
+};
+
 class AdsSdk {
   public:
     virtual ~AdsSdk() = default;
@@ -103,6 +111,7 @@ class AdsSdk {
     virtual void Tick(double /*realDt*/) {}
     // The ad the SDK draws itself, if any (only the desktop simulation has one).
     virtual SimulatedAdState simulatedAd() const { return {}; }
+    virtual BannerState simulatedBanner() const { return {}; }
     // The player's close control on a simulated ad: ends it early, without a reward.
     virtual void Close() {}
 

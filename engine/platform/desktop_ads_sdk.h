@@ -45,13 +45,6 @@ struct DesktopAdsDef {
     double impressionRevenue = 0.001;  // US dollars reported per simulated impression
 };
 
-struct BannerState {
-    bool loaded = false;
-    bool visible = false;
-    BannerSize size = BannerSize::Banner;
-    BannerPosition position = BannerPosition::Bottom;
-};
-
 class DesktopAdsSdk final : public AdsSdk {
   public:
     explicit DesktopAdsSdk(DesktopAdsDef def = {});
@@ -72,6 +65,7 @@ class DesktopAdsSdk final : public AdsSdk {
 
     void Tick(double realDt) override;
     SimulatedAdState simulatedAd() const override;
+    BannerState simulatedBanner() const override { return m_banner; }
     void Close() override;
 
     // Changes what later requests get; raises the availability change on the next Tick.

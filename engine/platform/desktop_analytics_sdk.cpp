@@ -23,6 +23,7 @@ void DesktopAnalyticsSdk::SetUserProperty(std::string_view name, std::string_vie
 
 void DesktopAnalyticsSdk::Send(AnalyticsEvent event) {
     Log::Debug("analytics: ", event.name);
+    ++m_counts[event.name];
     m_log.Append({{"t", std::llround(UnixTimeNow())},
                   {"event", event.name},
                   {"params", ParametersToJson(event.parameters)}});

@@ -3,9 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <mutex>
 
+#include "engine/content/parse_json.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/platform/platform_files.h"
@@ -44,7 +46,14 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
     return n;
 }
 
-bool HttpGet(const std::string& url, double timeoutSeconds, std::string& out, std::string& error) {
+// Stops a transfer once `cancel` is set; curl asks at least once a second, also while it
+// waits for an answer that does not come.
+int CancelTransfer(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
+bool HttpGet(const std::string& url, double timeoutSeconds, const std::atomic<bool>& cancel,
+             std::string& out, std::string& error) {
     // curl_global_init is not thread-safe: the constructor runs it once on the main thread.
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -68,6 +77,9 @@ bool HttpGet(const std::string& url, double timeoutSeconds, std::string& out, st
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CancelTransfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&cancel));
     const CURLcode rc = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
     if (body.tooLarge) {
@@ -99,6 +111,7 @@ DesktopRemoteConfigClient::DesktopRemoteConfigClient(DesktopRemoteConfigDef def)
 }
 
 DesktopRemoteConfigClient::~DesktopRemoteConfigClient() {
+    m_cancel->store(true);  // a transfer still waiting gives up within a second
     if (m_worker.joinable()) m_worker.join();
     // The posted continuation finds m_alive gone; whoever awaits still gets an answer.
     auto waiters = std::move(m_waiters);
@@ -128,7 +141,7 @@ Task<bool> DesktopRemoteConfigClient::Fetch(double cacheLifetimeSeconds,
         result.ok = fresh;
         result.error = fresh ? "" : "no source configured";
         // Complete in a later frame either way: callers must not see an instant answer.
-        MainThreadQueue::BeginWork();
+        // Nothing runs elsewhere meanwhile, so a headless frame has nothing to wait for.
         MainThreadQueue::Post([this, alive, result = std::move(result), fresh]() mutable {
             if (alive.lock()) {
                 if (fresh) {
@@ -142,32 +155,37 @@ Task<bool> DesktopRemoteConfigClient::Fetch(double cacheLifetimeSeconds,
                     FinishFetch(std::move(result));
                 }
             }
-            MainThreadQueue::EndWork();
         });
         return task;
     }
 
     if (m_worker.joinable()) m_worker.join();  // finished: its continuation has run
-    MainThreadQueue::BeginWork();
-    m_worker = std::thread([this, alive, source = m_def.source, timeout = m_def.timeoutSeconds] {
-        FetchResult result = ReadSource(source, timeout);
+    // A file is read at once and counts as work a headless frame waits for, so runs repeat;
+    // the network does not: start-up never waits for it, and it never repeats anyway.
+    const bool counted = !IsHttpUrl(m_def.source);
+    if (counted) MainThreadQueue::BeginWork();
+    m_worker = std::thread([this, alive, counted, cancel = m_cancel, source = m_def.source,
+                            timeout = m_def.timeoutSeconds] {
+        FetchResult result = ReadSource(source, timeout, *cancel);
         MainThreadQueue::Post([this, alive, result = std::move(result)]() mutable {
             if (alive.lock()) FinishFetch(std::move(result));
-            MainThreadQueue::EndWork();
         });
+        // Right after posting: a frame that waits for worker results must not wait for the
+        // frame that runs them.
+        if (counted) MainThreadQueue::EndWork();
     });
     return task;
 }
 
 DesktopRemoteConfigClient::FetchResult DesktopRemoteConfigClient::ReadSource(
-    const std::string& source, double timeoutSeconds) {
+    const std::string& source, double timeoutSeconds, const std::atomic<bool>& cancel) {
     FetchResult result;
     std::string text;
     const bool read = IsHttpUrl(source)
-                          ? HttpGet(source, timeoutSeconds, text, result.error)
+                          ? HttpGet(source, timeoutSeconds, cancel, text, result.error)
                           : ReadSmallFile(source, text, result.error, kMaxDocumentBytes);
     if (!read) return result;
-    auto doc = nlohmann::json::parse(text, nullptr, false);
+    auto doc = ParseJson(text);
     if (doc.is_discarded()) {
         result.error = "the document is not valid JSON";
     } else if (!doc.is_object()) {
@@ -211,7 +229,7 @@ void DesktopRemoteConfigClient::LoadCache() {
         Log::Warn(kPrefix, "ignoring the cache: ", error);
         return;
     }
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    const auto doc = ParseJson(text);
     const auto has = [&](const char* key, auto isType) {
         return doc.is_object() && doc.contains(key) && isType(doc[key]);
     };

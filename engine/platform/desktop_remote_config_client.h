@@ -14,12 +14,16 @@
 // made from another source never counts as fresh.
 //
 // Fetch reads the source on a worker thread and completes on the main thread through
-// MainThreadQueue (counted in MainThreadQueue::pendingWork() until then). A Fetch while one
+// MainThreadQueue. A file fetch counts in MainThreadQueue::pendingWork() until its result is
+// queued (a headless frame waits for it, so runs repeat); a network fetch does not, so nothing
+// ever waits for the network. A Fetch while one
 // is running shares its result. The destructor waits for a running worker (at most the
-// timeout) and completes unfinished fetches with false.
+// timeout; a transfer still waiting for an answer is cancelled within about a second) and
+// completes unfinished fetches with false.
 //
 // Main thread only, except what it runs on its own worker.
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -71,7 +75,8 @@ class DesktopRemoteConfigClient final : public RemoteConfigClient {
         std::string error;
     };
 
-    static FetchResult ReadSource(const std::string& source, double timeoutSeconds);
+    static FetchResult ReadSource(const std::string& source, double timeoutSeconds,
+                                  const std::atomic<bool>& cancel);
     void FinishFetch(FetchResult result);
     void LoadCache();
     void SaveCache() const;
@@ -86,6 +91,8 @@ class DesktopRemoteConfigClient final : public RemoteConfigClient {
     std::thread m_worker;
     // Posted continuations check it: the client may be gone when they run.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    // Set when the client goes; the worker's transfer checks it.
+    std::shared_ptr<std::atomic<bool>> m_cancel = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace engine::platform

@@ -35,6 +35,10 @@ class DesktopServices {
 
     void Install() const;
 
+    const DesktopAnalyticsSdk& analytics() const { return *m_analytics; }
+    const DesktopSocialSdk& social() const { return *m_social; }
+    const DesktopNotificationsSdk& notifications() const { return *m_notifications; }
+
   private:
     std::unique_ptr<DesktopAdsSdk> m_ads;
     std::unique_ptr<DesktopRemoteConfigClient> m_remoteConfig;

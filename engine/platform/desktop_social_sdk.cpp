@@ -21,24 +21,25 @@ DesktopSocialSdk::DesktopSocialSdk(const std::filesystem::path& dataDir)
 void DesktopSocialSdk::Init(std::function<void()> onInitComplete) {
     m_log.Append({{"t", Now()}, {"call", "Init"}});
     std::weak_ptr<int> alive = m_alive;
-    MainThreadQueue::BeginWork();
+    // Queued, not worked on elsewhere: a headless frame has nothing to wait for.
     MainThreadQueue::Post([this, alive, done = std::move(onInitComplete)] {
         if (alive.lock()) {
             m_initialized = true;
             if (done) done();
         }
-        MainThreadQueue::EndWork();
     });
 }
 
 void DesktopSocialSdk::ActivateApp() {
     if (!m_initialized) Log::Warn("social: ActivateApp before the SDK finished initialising");
+    ++m_activations;
     m_log.Append({{"t", Now()}, {"call", "ActivateApp"}});
 }
 
 void DesktopSocialSdk::LogAppEvent(std::string_view name, std::optional<double> valueToSum,
                                    const std::vector<EventParameter>& parameters) {
     Log::Debug("social: ", name);
+    ++m_counts[std::string(name)];
     nlohmann::json line = {
         {"t", Now()}, {"event", std::string(name)}, {"params", ParametersToJson(parameters)}};
     if (valueToSum) line["valueToSum"] = *valueToSum;

@@ -32,6 +32,9 @@ std::string InputRecorder::FormatLine(const InputEvent& e) {
     std::string line = std::to_string(e.frame);
     if (e.type == InputEvent::Type::Key) {
         line += " key " + e.key + (e.keyDown ? " down" : " up");
+    } else if (e.type == InputEvent::Type::Tap) {
+        line += " tap " + e.handler;
+        if (e.index != 0) line += " " + std::to_string(e.index);
     } else {
         line += std::string(" pointer ") + PointerWord(e.pointer) + " " + Fixed(e.nx) + " " +
                 Fixed(e.ny) + " " + std::to_string(e.pointerId);
@@ -58,6 +61,7 @@ bool InputRecorder::Open(const std::string& path, int width, int height, std::st
 void InputRecorder::Start(int width, int height) {
     m_text.clear();
     m_count = 0;
+    m_offset = 0;
     m_recording = true;
     Write(std::string(InputReplay::kHeader));
     Write("target " + std::to_string(width) + " " + std::to_string(height));
@@ -66,7 +70,15 @@ void InputRecorder::Start(int width, int height) {
 void InputRecorder::Add(const InputEvent& event) {
     if (!m_recording) return;
     ++m_count;
-    Write(FormatLine(event));
+    InputEvent written = event;
+    written.frame -= m_offset;
+    Write(FormatLine(written));
+}
+
+void InputRecorder::MarkScene(const std::string& name, int64_t firstFrame) {
+    if (!m_recording) return;
+    m_offset = firstFrame - 1;
+    Write("after " + name);
 }
 
 void InputRecorder::Close() {

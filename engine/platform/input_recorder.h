@@ -8,7 +8,9 @@
 //
 // Begin (or Open, which also mirrors every line into a file, flushed per line so a crash
 // keeps what was played) starts a recording; Add appends one event. Events must come in
-// frame order (the input system adds them as it delivers them). Main thread only.
+// frame order (the input system adds them as it delivers them), with absolute frames.
+// After MarkScene the recording writes `after SCENE` and counts the frames of later events
+// from that scene's first frame, as a replay will. Main thread only.
 
 #include <fstream>
 #include <string>
@@ -24,6 +26,8 @@ class InputRecorder {
     // Begin, writing to `path` too. False with `error` set when the file cannot be made.
     bool Open(const std::string& path, int width, int height, std::string* error);
     void Add(const InputEvent& event);
+    // Scene `name` became active with its first frame at absolute frame `firstFrame`.
+    void MarkScene(const std::string& name, int64_t firstFrame);
     void Close();
 
     bool recording() const { return m_recording; }
@@ -40,6 +44,7 @@ class InputRecorder {
     std::string m_text;
     std::ofstream m_file;
     size_t m_count = 0;
+    int64_t m_offset = 0;  // written frame = absolute frame - m_offset
     bool m_recording = false;
 };
 

@@ -1,7 +1,9 @@
 #include "engine/platform/input_replay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 
 namespace engine {
 namespace {
@@ -43,6 +45,19 @@ std::string ParseEvent(const std::vector<std::string_view>& w, InputEvent& e) {
             return "expected 'down' or 'up', got '" + std::string(w[3]) + "'";
         return {};
     }
+    if (w[1] == "tap") {
+        if (w.size() != 3 && w.size() != 4) return "expected 'FRAME tap Component.Handler [N]'";
+        e.type = InputEvent::Type::Tap;
+        e.handler = std::string(w[2]);
+        const size_t dot = e.handler.find('.');
+        if (dot == 0 || dot == std::string::npos || dot + 1 == e.handler.size() ||
+            e.handler.find('.', dot + 1) != std::string::npos)
+            return "expected a handler 'Component.Handler', got '" + e.handler + "'";
+        e.index = 0;
+        if (w.size() == 4 && (!Number(w[3], e.index) || e.index < 0))
+            return "bad control number '" + std::string(w[3]) + "'";
+        return {};
+    }
     if (w[1] == "pointer") {
         if (w.size() != 5 && w.size() != 6) return "expected 'FRAME pointer down|up|move X Y [ID]'";
         e.type = InputEvent::Type::Pointer;
@@ -69,8 +84,30 @@ std::string ParseEvent(const std::vector<std::string_view>& w, InputEvent& e) {
 
 void InputReplay::Clear() {
     m_events.clear();
+    m_segments.assign(1, Segment{});
     m_next = 0;
+    m_bound = 0;
     m_width = m_height = 0;
+}
+
+void InputReplay::Rewind() {
+    m_next = 0;
+    m_bound = 0;
+}
+
+std::vector<std::string> InputReplay::afterScenes() const {
+    std::vector<std::string> out;
+    for (size_t i = 1; i < m_segments.size(); ++i)
+        out.push_back(m_segments[i].scene);
+    return out;
+}
+
+void InputReplay::SceneActivated(std::string_view name, int64_t firstFrame) {
+    const size_t next = static_cast<size_t>(m_bound) + 1;
+    if (next >= m_segments.size() || m_segments[next].scene != name) return;
+    m_segments[next].offset = firstFrame - 1;
+    m_bound = static_cast<int>(next);
+    m_next = std::max(m_next, m_segments[next].firstEvent);
 }
 
 bool InputReplay::Load(std::string_view text, std::string* error) {
@@ -107,9 +144,20 @@ bool InputReplay::Load(std::string_view text, std::string* error) {
             sawTarget = true;
             continue;
         }
+        if (w[0] == "after") {
+            if (w.size() != 2) return fail(lineNo, "expected 'after SCENE'");
+            m_segments.push_back(Segment{std::string(w[1]), m_events.size(), 0});
+            continue;
+        }
         InputEvent e;
         if (std::string why = ParseEvent(w, e); !why.empty()) return fail(lineNo, why);
-        if (!m_events.empty() && e.frame < m_events.back().frame)
+        e.segment = static_cast<int>(m_segments.size()) - 1;
+        e.line = lineNo;
+        if (e.segment > 0 && e.frame < 1)
+            return fail(lineNo, "frame " + std::to_string(e.frame) + " after 'after " +
+                                    m_segments.back().scene + "': its first frame is 1");
+        if (!m_events.empty() && m_events.back().segment == e.segment &&
+            e.frame < m_events.back().frame)
             return fail(lineNo, "frame " + std::to_string(e.frame) + " comes after frame " +
                                     std::to_string(m_events.back().frame));
         m_events.push_back(std::move(e));
@@ -120,10 +168,15 @@ bool InputReplay::Load(std::string_view text, std::string* error) {
 }
 
 std::span<const InputEvent> InputReplay::Take(int64_t frame) {
-    while (m_next < m_events.size() && m_events[m_next].frame < frame)
+    auto due = [&](auto compare) {
+        if (m_next >= m_events.size()) return false;
+        const InputEvent& e = m_events[m_next];
+        return e.segment <= m_bound && compare(AbsoluteFrame(e), frame);
+    };
+    while (due(std::less<int64_t>()))
         ++m_next;
     size_t first = m_next;
-    while (m_next < m_events.size() && m_events[m_next].frame == frame)
+    while (due(std::equal_to<int64_t>()))
         ++m_next;
     return std::span<const InputEvent>(m_events.data() + first, m_next - first);
 }

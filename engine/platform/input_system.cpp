@@ -4,14 +4,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/visible_controls.h"
 
 namespace engine {
 namespace {
@@ -31,6 +33,9 @@ InputSystem::InputSystem(InputSystemDef def) : m_def(std::move(def)) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SetTargetSize(m_def.targetWidth, m_def.targetHeight);
+    // Loads end a frame, so the new scene's first frame is the next one.
+    m_sceneLoaded = SceneManager::sceneLoaded.Subscribe(
+        [this](const std::string& name) { m_replay.SceneActivated(name, Time::frameCount() + 1); });
 }
 
 InputSystem::~InputSystem() = default;
@@ -57,6 +62,8 @@ void InputSystem::BeginFrame() {
         for (const InputEvent& e : m_replay.Take(Time::frameCount())) {
             if (e.type == InputEvent::Type::Key)
                 DeliverKey(e.key, e.keyDown);
+            else if (e.type == InputEvent::Type::Tap)
+                DeliverTap(e);
             else
                 DeliverPointer({e.pointer, e.nx * w, e.ny * h, e.pointerId});
         }
@@ -95,6 +102,23 @@ bool InputSystem::StartRecording(const std::string& path, std::string* error) {
     return m_recorder.Open(path, m_def.targetWidth, m_def.targetHeight, error);
 }
 
+void InputSystem::RecordSceneStart(const std::string& name) {
+    m_recorder.MarkScene(name, Time::frameCount() + 1);
+}
+
+void InputSystem::DeliverTap(const InputEvent& tap) {
+    ui::EventSystem* es = events();
+    std::optional<Point2> at = es ? ui::FindControl(*es, tap.handler, tap.index) : std::nullopt;
+    if (!at) {
+        Log::Warn("input replay line ", tap.line, ": no visible control runs ", tap.handler,
+                  tap.index ? " [" + std::to_string(tap.index) + "]" : std::string(), " at frame ",
+                  Time::frameCount(), "; the tap is skipped");
+        return;
+    }
+    DeliverPointer({PointerKind::Down, at->x, at->y, 0});
+    DeliverPointer({PointerKind::Up, at->x, at->y, 0});
+}
+
 bool InputSystem::StartReplay(std::string_view text, std::string* error) {
     std::string why;
     const bool ok = m_replay.Load(text, &why);
@@ -105,15 +129,15 @@ bool InputSystem::StartReplay(std::string_view text, std::string* error) {
 }
 
 bool InputSystem::StartReplayFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read the input replay '" + path + "'";
-        Log::Error("cannot read the input replay '", path, "'");
+    std::string text, why;
+    if (!ReadSmallFile(path, text, why, InputReplay::kMaxFileBytes)) {
+        why = "cannot read the input replay: " + why;
+        if (text.size() > InputReplay::kMaxFileBytes) why += " (the limit of a replay file)";
+        if (error) *error = why;
+        Log::Error(why);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return StartReplay(text.str(), error);
+    return StartReplay(text, error);
 }
 
 void InputSystem::DeliverPointer(PointerEvent e) {

@@ -6,10 +6,13 @@
 //   input->StartReplayFile("run.txt", &error);  // --replay FILE
 //
 // BeginFrame (before fixed steps and Update) delivers this frame's input, in this order:
-// replayed events stamped with this frame (Time::frameCount()), then events injected since
-// the last frame, then, with a window, SDL's queue. Delivering a pointer event hands it to
-// the ui::EventSystem (SetEventSystem, or the engine's own); a key going down presses the
-// topmost active Button whose m_key names it (EventSystem::PressKey). Delivered events are
+// replayed events due at this frame (Time::frameCount(); after an `after SCENE` line,
+// counted from that scene's first frame, see input_replay.h), then events injected since
+// the last frame, then, with a window, SDL's queue. A replayed tap finds the visible control
+// that runs its handler (ui/visible_controls.h) and delivers a pointer down and up at its
+// centre; with no such control it logs the replay line and goes on. Delivering a pointer event
+// hands it to the ui::EventSystem (SetEventSystem, or the engine's own); a key going down presses
+// the topmost active Button whose m_key names it (EventSystem::PressKey). Delivered events are
 // recorded with their frame, so replaying a recording delivers each press at the start of
 // the same frame as when it was played.
 //
@@ -71,6 +74,9 @@ class InputSystem final : public EngineSystem {
 
     // Records into `path` (flushed per line); an empty path records into memory only.
     bool StartRecording(const std::string& path, std::string* error);
+    // Writes `after NAME` into the recording for the scene that has just become active (call
+    // from SceneManager::sceneLoaded): later events count from its first frame.
+    void RecordSceneStart(const std::string& name);
     void StopRecording() { m_recorder.Close(); }
     const InputRecorder& recorder() const { return m_recorder; }
 
@@ -104,6 +110,7 @@ class InputSystem final : public EngineSystem {
     };
 
     void PollSdl();
+    void DeliverTap(const InputEvent& tap);
     void DeliverPointer(PointerEvent e);
     void DeliverKey(const std::string& name, bool down);
     void SetPaused(bool paused);
@@ -118,6 +125,7 @@ class InputSystem final : public EngineSystem {
     bool m_paused = false;
     std::unordered_map<int64_t, int> m_fingers;  // SDL finger id -> pointer id
     std::vector<int> m_pointersDown;
+    Subscription m_sceneLoaded;
 };
 
 }  // namespace engine

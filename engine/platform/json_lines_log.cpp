@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/content/parse_json.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform_files.h"
 
@@ -53,7 +54,7 @@ std::vector<nlohmann::json> JsonLinesLog::ReadAll(const std::filesystem::path& f
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
-        auto value = nlohmann::json::parse(line, nullptr, false);
+        auto value = ParseJson(line);
         if (!value.is_discarded() && value.is_object()) lines.push_back(std::move(value));
     }
     return lines;

@@ -125,6 +125,15 @@ void PlatformServices::SetPaused(bool paused) {
     pauseEvent.Raise(paused);
 }
 
+void PlatformServices::SetNeverSleep(bool neverSleep) {
+    m_neverSleep = neverSleep;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (neverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
 bool PlatformServices::IsAcceptedUrl(std::string_view url) {
     if (url.size() > 2048) return false;
     for (const char c : url) {

@@ -57,6 +57,16 @@ class PlatformServices {
     bool paused() const { return m_paused; }
     Event<bool> pauseEvent;
 
+    // Whether the screen may dim or sleep while the game runs; in a window the screen saver
+    // is held off while set.
+    void SetNeverSleep(bool neverSleep);
+    bool neverSleep() const { return m_neverSleep; }
+    // The frame rate the app paces a window to; 0 leaves pacing to the display.
+    void SetTargetFrameRate(int framesPerSecond) {
+        m_targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 0;
+    }
+    int targetFrameRate() const { return m_targetFrameRate; }
+
     // False, with a log line, when the URL is refused.
     bool OpenURL(std::string_view url);
     const std::vector<std::string>& openedUrls() const { return m_openedUrls; }
@@ -81,6 +91,8 @@ class PlatformServices {
     SystemLanguageInfo m_language;
     bool m_paused = false;
     bool m_quitRequested = false;
+    bool m_neverSleep = false;
+    int m_targetFrameRate = 0;
     std::vector<std::string> m_openedUrls;
 };
 

@@ -215,14 +215,25 @@ void DrawList::FillEllipse(Point2 center, float radius_x, float radius_y, Color 
 }
 
 void DrawList::FillPolygon(std::span<const Point2> points, Color color, const Transform2D& model) {
-    const std::vector<std::uint32_t> tris = TriangulatePolygon(points);
-    if (tris.empty()) return;
+    FillPolygon(points, {}, color, model);
+}
+
+void DrawList::FillPolygon(std::span<const Point2> points, std::span<const std::uint32_t> triangles,
+                           Color color, const Transform2D& model) {
+    std::vector<std::uint32_t> worked;
+    if (triangles.empty()) {
+        worked = TriangulatePolygon(points);
+        triangles = worked;
+    }
+    if (triangles.empty()) return;
     Begin(kNoTexture, model);
     const std::uint32_t base = static_cast<std::uint32_t>(vertices_.size());
     for (const Point2& p : points)
         Vertex(p, color);
-    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-        Triangle(base + tris[i], base + tris[i + 1], base + tris[i + 2]);
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        if (triangles[i] >= n || triangles[i + 1] >= n || triangles[i + 2] >= n) continue;
+        Triangle(base + triangles[i], base + triangles[i + 1], base + triangles[i + 2]);
     }
     End();
 }

@@ -127,6 +127,10 @@ class DrawList {
                      const Transform2D& model = {});
     // Any simple polygon, convex or concave, either winding.
     void FillPolygon(std::span<const Point2> points, Color color, const Transform2D& model = {});
+    // The same with the polygon's triangles worked out once (TriangulatePolygon); empty
+    // `triangles` works them out here.
+    void FillPolygon(std::span<const Point2> points, std::span<const std::uint32_t> triangles,
+                     Color color, const Transform2D& model = {});
     void FillArc(const ArcDef& arc, Color color, const Transform2D& model = {});
 
     void StrokePolyline(std::span<const Point2> points, const StrokeDef& stroke, Color color,

@@ -137,7 +137,7 @@ void ShapePainter::Paint(DrawList& list, const ShapeDef& s, const Transform2D& m
         }
         case ShapeKind::Polygon: {
             if (s.points.size() < 3) return;
-            if (fill) list.FillPolygon(s.points, s.fill, model);
+            if (fill) list.FillPolygon(s.points, s.triangles, s.fill, model);
             if (outline) StrokeClosed(list, s.points, s.outlineWidth, s.outline, model);
             return;
         }

@@ -36,9 +36,12 @@ struct ShapeDef {
     float startAngle = 0.0f;         // arc, degrees
     float sweepAngle = 360.0f;       // arc, degrees
     std::span<const Point2> points;  // polygon (simple, any winding) and line
-    bool closed = false;             // line: joins the last point to the first
-    float lineWidth = 0.1f;          // line
-    LineCap cap = LineCap::kRound;   // line ends
+    // A polygon's triangles (TriangulatePolygon of `points`), kept by a caller that draws the
+    // same outline every frame; empty: worked out on each paint.
+    std::span<const std::uint32_t> triangles;
+    bool closed = false;            // line: joins the last point to the first
+    float lineWidth = 0.1f;         // line
+    LineCap cap = LineCap::kRound;  // line ends
     Color fill;
     Color outline = Color::Black();
     float outlineWidth = 0.0f;  // 0: no outline

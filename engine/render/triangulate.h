@@ -1,13 +1,12 @@
 #pragma once
 
-// Splits a simple polygon (convex or concave, no self-intersections, no holes) into
-// triangles by ear clipping. Used by DrawList::FillPolygon; exposed for tests and for
+// Triangles of a polygon for DrawList::FillPolygon, by the ear clipping of engine::Outline
+// (see engine/core/outline.h for what it accepts and costs); exposed for tests and for
 // callers that want to cache the triangles of a static shape.
 //
 // Either winding is accepted. Returns indices into `points`, three per triangle; empty when
 // the polygon has fewer than 3 points or no area. Self-intersecting input does not crash
-// and still yields triangles, but they may not match any sensible fill. O(n^2) per pass:
-// meant for shapes with up to a few hundred points.
+// and still yields triangles, but they may not match any sensible fill.
 
 #include <cstdint>
 #include <span>

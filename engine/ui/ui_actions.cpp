@@ -9,6 +9,7 @@ namespace {
 
 struct Entry {
     std::string method;
+    bool (*accepts)(const Component&);
     std::function<bool(Component&, double)> call;
 };
 
@@ -19,8 +20,8 @@ std::vector<Entry>& Entries() {
 
 }  // namespace
 
-void UiActions::Add(std::string method, Call call) {
-    Entries().push_back({std::move(method), std::move(call)});
+void UiActions::Add(std::string method, bool (*accepts)(const Component&), Call call) {
+    Entries().push_back({std::move(method), accepts, std::move(call)});
 }
 
 bool UiActions::Has(std::string_view method) {
@@ -31,6 +32,17 @@ bool UiActions::Has(std::string_view method) {
 
 void UiActions::Clear() {
     Entries().clear();
+}
+
+Component* UiActions::Resolve(const UiAction& action) {
+    GameObject* target = action.target.get();
+    if (!target) return nullptr;
+    for (Component* c : target->GetComponents<Component>()) {
+        if (!action.component.empty() && c->typeName() != action.component) continue;
+        for (const Entry& e : Entries())
+            if (e.method == action.method && e.accepts(*c)) return c;
+    }
+    return nullptr;
 }
 
 bool UiActions::Invoke(const UiAction& action, double value) {

@@ -25,7 +25,7 @@ class UiActions {
   public:
     template <class T>
     static void Register(std::string method, void (T::*fn)()) {
-        Add(std::move(method), [fn](Component& c, double) {
+        Add(std::move(method), Accepts<T>, [fn](Component& c, double) {
             auto* t = dynamic_cast<T*>(&c);
             if (t) (t->*fn)();
             return t != nullptr;
@@ -33,7 +33,7 @@ class UiActions {
     }
     template <class T>
     static void Register(std::string method, void (T::*fn)(bool)) {
-        Add(std::move(method), [fn](Component& c, double value) {
+        Add(std::move(method), Accepts<T>, [fn](Component& c, double value) {
             auto* t = dynamic_cast<T*>(&c);
             if (t) (t->*fn)(value != 0.0);
             return t != nullptr;
@@ -41,7 +41,7 @@ class UiActions {
     }
     template <class T>
     static void Register(std::string method, void (T::*fn)(float)) {
-        Add(std::move(method), [fn](Component& c, double value) {
+        Add(std::move(method), Accepts<T>, [fn](Component& c, double value) {
             auto* t = dynamic_cast<T*>(&c);
             if (t) (t->*fn)(static_cast<float>(value));
             return t != nullptr;
@@ -52,11 +52,17 @@ class UiActions {
     static bool Invoke(const UiAction& action, double value = 0.0);
     static void InvokeAll(const std::vector<UiAction>& actions, double value = 0.0);
     static bool Has(std::string_view method);
+    // The component Invoke would call, without calling it; null when none has the method.
+    static Component* Resolve(const UiAction& action);
     static void Clear();  // tests
 
   private:
     using Call = std::function<bool(Component&, double)>;
-    static void Add(std::string method, Call call);
+    template <class T>
+    static bool Accepts(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    static void Add(std::string method, bool (*accepts)(const Component&), Call call);
 };
 
 }  // namespace engine::ui

@@ -15,6 +15,7 @@ namespace ballrun {
 using engine::Routine;
 using engine::WaitFrame;
 using engine::WaitSeconds;
+using engine::WaitUntil;
 
 void GameAssetManager::Awake() {
     if (!api) api = this;
@@ -29,23 +30,57 @@ void GameAssetManager::OnDestroy() {
     if (api == this) api = nullptr;
 }
 
+namespace {
+
+const char* BundlePath(int typeBundle) {
+    switch (typeBundle) {
+        case 1:
+            return GameAssetManager::kBundleSceneMain;
+        case 2:
+            return GameAssetManager::kBundleSceneLevel;
+        default:
+            return GameAssetManager::kBundleLevels;
+    }
+}
+
+}  // namespace
+
+void GameAssetManager::Fail(const std::string& what) {
+    // The first failure is the one to report; the others follow from the same cause.
+    if (!m_loadError.empty()) return;
+    m_loadError = what;
+    engine::Log::Error("Content cannot be loaded: ", what);
+    loadFailedEvent.Raise(m_loadError);
+}
+
 Routine GameAssetManager::LoadBundles() {
     co_await WaitSeconds(0.1f);
     m_loadCount = 0;
-    std::string main = co_await engine::Resources::LoadTextAsync(kBundleSceneMain);
-    StartRoutine(DecodeBundle(std::move(main), 1));
-    std::string level = co_await engine::Resources::LoadTextAsync(kBundleSceneLevel);
-    StartRoutine(DecodeBundle(std::move(level), 2));
-    std::string levels = co_await engine::Resources::LoadTextAsync(kBundleLevels);
-    StartRoutine(DecodeBundle(std::move(levels), 3));
+    for (int typeBundle = 1; typeBundle <= 3; ++typeBundle) {
+        auto task = engine::Resources::LoadTextAsync(BundlePath(typeBundle));
+        co_await WaitUntil([&task] { return task.done(); });
+        if (task.failed()) {
+            Fail(task.error());
+            co_return;
+        }
+        StartRoutine(DecodeBundle(task.value(), typeBundle));
+    }
 }
 
 Routine GameAssetManager::DecodeBundle(std::string text, int typeBundle) {
     auto task = GameUtils::DecryptString(text, GameConstant::DECODE_STRING(), 256);
     text.clear();
-    std::string plain = co_await task;
-    auto bytes = engine::crypto::Base64::Decode(plain);
-    if (!bytes.ok) co_return;  // the build never starts; the loading screen stays
+    co_await WaitUntil([&task] { return task.done(); });
+    // The reasons name the payload's fault, never the pass phrase.
+    if (task.failed()) {
+        Fail(std::string(BundlePath(typeBundle)) + " cannot be decrypted: " + task.error());
+        co_return;
+    }
+    auto bytes = engine::crypto::Base64::Decode(task.value());
+    if (!bytes.ok) {
+        Fail(std::string(BundlePath(typeBundle)) + " decrypts to text that is not Base64");
+        co_return;
+    }
     switch (typeBundle) {
         case 1:
             m_seceneMain = std::move(bytes.value);
@@ -71,9 +106,18 @@ void GameAssetManager::DecodeBundleComplete() {
 }
 
 Routine GameAssetManager::BuildBundles() {
-    m_bundleSceneMain = co_await engine::AssetBundle::LoadFromMemoryAsync(std::move(m_seceneMain));
-    m_bundleSceneLevel = co_await engine::AssetBundle::LoadFromMemoryAsync(std::move(m_sceneLevel));
-    m_bundleLevel = co_await engine::AssetBundle::LoadFromMemoryAsync(std::move(m_levels));
+    std::vector<uint8_t>* bytes[] = {&m_seceneMain, &m_sceneLevel, &m_levels};
+    std::shared_ptr<engine::AssetBundle>* bundles[] = {&m_bundleSceneMain, &m_bundleSceneLevel,
+                                                       &m_bundleLevel};
+    for (int i = 0; i < 3; ++i) {
+        auto task = engine::AssetBundle::LoadFromMemoryAsync(std::move(*bytes[i]));
+        co_await WaitUntil([&task] { return task.done(); });
+        if (task.failed()) {
+            Fail(std::string(BundlePath(i + 1)) + " is not a content bundle: " + task.error());
+            co_return;
+        }
+        *bundles[i] = task.value();
+    }
     m_sceneLevel.clear();
     m_levels.clear();
     m_seceneMain.clear();

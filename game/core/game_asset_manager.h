@@ -25,6 +25,8 @@ class GameAssetManager : public engine::Component {
     static inline engine::Event<float> updateEvent;
     // The three bundles are loaded.
     static inline engine::Event<> completeEvent;
+    // The bundles will never be ready: what failed (a resource and why; never a secret).
+    static inline engine::Event<const std::string&> loadFailedEvent;
 
     static constexpr const char* kBundleSceneMain = "bundles/scene-main";
     static constexpr const char* kBundleSceneLevel = "bundles/scene-level";
@@ -57,6 +59,8 @@ class GameAssetManager : public engine::Component {
     void DecodeBundleComplete();
 
     bool ready() const { return m_ready; }
+    // Empty unless the bundles failed to load; then what failed, as loadFailedEvent said.
+    const std::string& loadError() const { return m_loadError; }
     int buildsStarted() const { return m_buildsStarted; }
 
   private:
@@ -64,10 +68,12 @@ class GameAssetManager : public engine::Component {
     engine::Routine DecodeBundle(std::string text, int typeBundle);
     engine::Routine BuildBundles();
     engine::Routine ProgressTween(float from, float to, float seconds);
+    void Fail(const std::string& what);
     engine::Routine LoadAvatar(int skin, engine::Handle<engine::ui::Image> image, bool nativeSize);
 
     bool m_ready = false;
     int m_buildsStarted = 0;
+    std::string m_loadError;
 };
 
 }  // namespace ballrun

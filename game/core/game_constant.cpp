@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/parse_json.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
 
@@ -37,7 +38,7 @@ std::string LoadDecodeString() {
 
 const nlohmann::json& GameConfig() {
     static const nlohmann::json config = [] {
-        auto doc = nlohmann::json::parse(ReadFile(BALLRUN_CONFIG_DIR "/game.json"), nullptr, false);
+        auto doc = engine::ParseJson(ReadFile(BALLRUN_CONFIG_DIR "/game.json"));
         return doc.is_object() ? doc : nlohmann::json::object();
     }();
     return config;

@@ -3,6 +3,7 @@
 #include "engine/core/scene_manager.h"
 #include "game/core/game_asset_manager.h"
 #include "game/core/main_model.h"
+#include "game/core/saturating.h"
 #include "game/services/tracking_manager.h"
 
 namespace ballrun {
@@ -114,7 +115,7 @@ void MainController::TrySkinUI(int skin) {
 }
 
 void MainController::UpdateSpin(int quantity) {
-    MainModel::spinQuatity += quantity;
+    MainModel::spinQuatity = SaturatingAdd(MainModel::spinQuatity, quantity);
     updateSpinEvent.Raise();
 }
 

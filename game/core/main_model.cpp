@@ -1,16 +1,11 @@
 #include "game/core/main_model.h"
 
 #include <algorithm>
-#include <charconv>
 
-#include "engine/content/settings.h"
-#include "engine/core/log.h"
-#include "game/core/game_constant.h"
+#include "game/core/saturating.h"
 #include "game/core/store_config.h"
 
 namespace ballrun {
-
-using engine::Settings;
 
 void MainModel::LoadConfig(const std::string& store) {
     storeConfig = store;
@@ -20,68 +15,32 @@ void MainModel::LoadConfig(const std::string& store) {
 }
 
 void MainModel::LoadUserInfo() {
-    currentSkin = Settings::GetInt(GameConstant::PLAYER_PREF_CURRENT_SKIN, 3);
-    unlockSkins.clear();
-    std::string text = Settings::GetString(GameConstant::PLAYER_PREF_UNLOCK_SKINS, "3");
-    size_t start = 0;
-    bool damaged = false;
-    while (start <= text.size()) {
-        size_t comma = text.find(',', start);
-        std::string_view piece(text.data() + start,
-                               (comma == std::string::npos ? text.size() : comma) - start);
-        int value = 0;
-        auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        if (ec == std::errc() && end == piece.data() + piece.size() && !piece.empty())
-            unlockSkins.push_back(value);
-        else
-            damaged = true;
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    // Anything that is not a skin number is dropped, so one bad piece costs no other skin.
-    if (damaged)
-        engine::Log::Warn(
-            "Stored owned skins held pieces that are not skin numbers; kept the rest");
-    totalHeart = Settings::GetInt(GameConstant::PLAYER_PREF_USER_HEART, 0);
-    totalCoin = Settings::GetInt(GameConstant::PLAYER_PREF_USER_COIN, 0);
-    subscription = Settings::GetInt(GameConstant::PLAYER_PREF_SUBSCRIPTION, 0) == 1;
-    removeAds = Settings::GetInt(GameConstant::PLAYER_PREF_REMOVE_ADS, 0) == 1;
-    spinQuatity = Settings::GetInt(GameConstant::PLAYER_PREF_SPIN_QUANTITY, 0);
-    keyQuantity = Settings::GetInt(GameConstant::PLAYER_PREF_KEY_QUANTITY, 0);
-    lastMapBoss = Settings::GetInt(GameConstant::PLAYER_PREF_PREV_MAP_BOSS, 0);
-    nexMapBoss = Settings::GetInt(GameConstant::PLAYER_PREF_NEXT_MAP_BOSS, -1);
-    nextBossName = Settings::GetString(GameConstant::PLAYER_PREF_NEXT_BOSS_NAME, "");
+    s_playerData = PlayerData::Load();
 }
 
 void MainModel::SaveAllInfo() {
-    Settings::SetInt(GameConstant::PLAYER_PREF_CURRENT_SKIN, currentSkin);
-    if (!unlockSkins.empty()) {
-        std::string text;
-        for (int s : unlockSkins)
-            text += std::to_string(s) + ",";
-        text.pop_back();
-        Settings::SetString(GameConstant::PLAYER_PREF_UNLOCK_SKINS, text);
-    }
-    Settings::SetInt(GameConstant::PLAYER_PREF_USER_HEART, totalHeart);
-    Settings::SetInt(GameConstant::PLAYER_PREF_USER_COIN, totalCoin);
-    Settings::SetInt(GameConstant::PLAYER_PREF_SUBSCRIPTION, subscription ? 1 : 0);
-    Settings::SetInt(GameConstant::PLAYER_PREF_REMOVE_ADS, removeAds ? 1 : 0);
-    Settings::SetInt(GameConstant::PLAYER_PREF_SPIN_QUANTITY, spinQuatity);
-    Settings::SetInt(GameConstant::PLAYER_PREF_KEY_QUANTITY, keyQuantity);
-    Settings::SetInt(GameConstant::PLAYER_PREF_NEXT_MAP_BOSS, nexMapBoss);
-    Settings::SetInt(GameConstant::PLAYER_PREF_PREV_MAP_BOSS, lastMapBoss);
-    Settings::SetString(GameConstant::PLAYER_PREF_NEXT_BOSS_NAME, nextBossName);
-    Settings::Flush();
+    if (s_playerData) s_playerData->Save();
 }
 
 int MainModel::GetMapLevel() {
-    mapLevel = Settings::GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1) + 1;
+    mapLevel = (s_playerData ? s_playerData->MapLevel() : PlayerData::ReadMapLevel()) + 1;
     return mapLevel;
 }
 
 void MainModel::SaveMapLevel(int level) {
-    Settings::SetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, level);
-    Settings::Flush();
+    if (s_playerData) s_playerData->SaveMapLevel(level);
+}
+
+void MainModel::BeginLevelEnd() {
+    if (s_playerData) s_playerData->BeginLevelEnd();
+}
+
+void MainModel::CommitLevelEnd() {
+    if (s_playerData) s_playerData->CommitLevelEnd();
+}
+
+void MainModel::DropLevelEnd() {
+    if (s_playerData) s_playerData->DropLevelEnd();
 }
 
 int MainModel::WrapMapLevel(int m, int count) {
@@ -155,12 +114,12 @@ bool MainModel::CheckForcePlayTutorial() {
 }
 
 void MainModel::UpdateTotalCoin(int coin) {
-    totalCoin += coin;
+    totalCoin = SaturatingAdd(totalCoin, coin);
     SaveAllInfo();
 }
 
 void MainModel::UpdateHeart(int heart) {
-    totalHeart += heart;
+    totalHeart = SaturatingAdd(totalHeart, heart);
     SaveAllInfo();
 }
 
@@ -180,11 +139,12 @@ void MainModel::RemoveAds() {
 }
 
 void MainModel::UpdateKeyTreasure(int count) {
-    keyQuantity += count;
+    keyQuantity = SaturatingAdd(keyQuantity, count);
     SaveAllInfo();
 }
 
 void MainModel::InitGameInfo() {
+    DropLevelEnd();
     levelCoin = 0;
     keys.clear();
     health = S_MAX_HEALTH;
@@ -223,6 +183,7 @@ int MainModel::GetUnlockRescueSkin() {
 }
 
 void MainModel::ResetForTests() {
+    s_playerData.reset();
     configLoaded = false;
     storeConfig = "{}";
     forcePlayBegin = false;

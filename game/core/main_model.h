@@ -2,8 +2,9 @@
 // The one store of shared state: the player's persistent data (loaded from and saved to
 // the settings store), the tuning values remote configuration overwrites, and the state
 // of the level in progress. Static only; main thread only. Every operation that changes
-// persistent data saves before it returns. Amounts are signed and never clamped: callers
-// that spend check the balance first.
+// persistent data saves before it returns, once the data was loaded in this run: before
+// that, nothing is written (see PlayerData). Amounts are signed and never clamped to zero:
+// callers that spend check the balance first; totals stop at the 32-bit limits.
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "engine/core/vec2.h"
 #include "game/core/level_result.h"
+#include "game/core/player_data.h"
 
 namespace ballrun {
 
@@ -81,11 +83,21 @@ class MainModel {
     static void RemoveKey(const std::string& key);
     static int GetUnlockRescueSkin();
 
+    // The end of a level is one save (see PlayerData): Begin at the finish, Commit after the
+    // completion's credits; a new level or a quit drops an end left open.
+    static void BeginLevelEnd();
+    static void CommitLevelEnd();
+    static void DropLevelEnd();
+
     // The list entry that map level `mapLevel` plays in a list of `count` entries: the first
     // pass covers every entry, later passes skip entry 0.
     static int WrapMapLevel(int mapLevel, int count);
     // Back to the initial values of a fresh process (tests).
     static void ResetForTests();
+
+  private:
+    // Present once LoadUserInfo has run: every write of the player's data goes through it.
+    static inline std::optional<PlayerData> s_playerData;
 };
 
 }  // namespace ballrun

@@ -1,8 +1,12 @@
 #include "game/core/store_config.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/parse_json.h"
 #include "engine/core/log.h"
 
 namespace ballrun {
@@ -10,11 +14,26 @@ namespace {
 
 using nlohmann::json;
 
+// A whole number, however long, is clamped into 32 bits: a hand-edited price of 30 digits
+// still means "more than anyone has", never a negative one. A fraction reads as 0.
 int Int(const json& o, const char* key) {
-    if (!o.contains(key) || !o[key].is_number_integer()) return 0;
-    auto v = o[key].get<int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return 0;
-    return static_cast<int>(v);
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const auto it = o.find(key);
+    if (it == o.end()) return 0;
+    if (it->is_number_unsigned()) {
+        const auto v = it->get<uint64_t>();
+        return v > static_cast<uint64_t>(kMax) ? kMax : static_cast<int>(v);
+    }
+    if (it->is_number_integer())
+        return static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), kMin, kMax));
+    if (it->is_number_float()) {
+        // Integers past 64 bits arrive as floating-point numbers.
+        const double v = it->get<double>();
+        if (std::trunc(v) != v) return 0;
+        return static_cast<int>(std::clamp<double>(v, kMin, kMax));
+    }
+    return 0;
 }
 
 std::string Text(const json& o, const char* key) {
@@ -32,7 +51,7 @@ void Each(const json& root, const char* key, F&& f) {
 
 StoreConfig StoreConfig::Parse(std::string_view text) {
     StoreConfig c;
-    json root = json::parse(text, nullptr, false);
+    json root = engine::ParseJson(text);
     if (root.is_discarded() || !root.is_object()) {
         engine::Log::Error("The store catalogue is not a JSON object; no skins are listed");
         return c;

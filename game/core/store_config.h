@@ -1,7 +1,8 @@
 #pragma once
 // The store catalogue: the skins on sale and how each is obtained. Held as JSON text in
 // MainModel::storeConfig and parsed anew by each reader. A missing key reads as 0, empty
-// text or an empty array; a value of the wrong type reads the same way; a text that is not
+// text or an empty array; a value of the wrong type (or a number with a fraction) reads the
+// same way; a whole number beyond 32 bits reads as the nearest 32-bit one; a text that is not
 // JSON gives an empty catalogue (logged once per parse).
 
 #include <string>

@@ -5,7 +5,9 @@
 #include "game/core/game_constant.h"
 #include "game/core/main_controller.h"
 #include "game/core/main_model.h"
+#include "game/core/saturating.h"
 #include "game/level/level_stats.h"
+#include "game/services/ads_manager.h"
 #include "game/services/tracking_manager.h"
 
 namespace ballrun {
@@ -45,7 +47,7 @@ void GameController::UpdatePoint(int value) {
 }
 
 void GameController::UpdateCoin(int value) {
-    MainModel::levelCoin += value;
+    MainModel::levelCoin = SaturatingAdd(MainModel::levelCoin, value);
 }
 
 void GameController::UpdateHealth(int heath) {
@@ -61,6 +63,7 @@ void GameController::SavePoint(engine::Vec2 position) {
 }
 
 void GameController::Finish(engine::Vec3 finishPoint) {
+    MainModel::BeginLevelEnd();  // the loader's finish handler saves into it
     finishEvent.Raise(finishPoint.xy());
     StopPlayer(true);
 }
@@ -96,21 +99,24 @@ void GameController::Rivive() {
 
 void GameController::CompleteLevel() {
     ++LevelStats::completes;
+    MainModel::BeginLevelEnd();  // already open after a finish
     int m = MainModel::GetMapLevel();
     if (!MainModel::levelResult) MainModel::levelResult = LevelResult{};
     MainModel::levelResult->isComplete = true;
     MainModel::levelResult->oldCoin = MainModel::totalCoin;
     MainModel::levelResult->coin = MainModel::levelCoin;
     MainModel::levelResult->mapLevel = m;
-    MainModel::UpdateKeyTreasure(MainModel::levelTreasureKeys - MainModel::keyQuantity);
-    MainModel::UpdateTotalCoin(MainModel::levelCoin * GameConstant::COIN_RATIO);
+    MainModel::UpdateKeyTreasure(
+        SaturatingSub(MainModel::levelTreasureKeys, MainModel::keyQuantity));
+    MainModel::UpdateTotalCoin(SaturatingMul(MainModel::levelCoin, GameConstant::COIN_RATIO));
+    MainModel::CommitLevelEnd();  // the advanced map level, keys and coins in one save
     if (GameAssetManager::api) GameAssetManager::api->OpenSceneMain(false);
     TrackingManager::CompleteLevel(m - 1);
 }
 
 void GameController::FailLevel() {
     ++LevelStats::fails;
-    if (!MainModel::removeAds && showInterstitial) showInterstitial();
+    if (!MainModel::removeAds && AdsManager::Instance) AdsManager::Instance->ShowInterstitial();
     int m = MainModel::GetMapLevel();
     if (!MainModel::levelResult) MainModel::levelResult = LevelResult{};
     MainModel::levelResult->isComplete = false;
@@ -122,6 +128,7 @@ void GameController::FailLevel() {
 
 void GameController::QuitLevel() {
     ++LevelStats::quits;
+    MainModel::DropLevelEnd();
     MainModel::levelResult.reset();
     if (GameAssetManager::api) GameAssetManager::api->OpenSceneMain(false);
 }
@@ -145,7 +152,7 @@ void GameController::DoTrigger(const std::string& key, bool state) {
 }
 
 void GameController::UpdateKeyTreasure(int value) {
-    MainModel::levelTreasureKeys += value;
+    MainModel::levelTreasureKeys = SaturatingAdd(MainModel::levelTreasureKeys, value);
     updateTreasureKeyEvent.Raise(MainModel::levelTreasureKeys);
 }
 

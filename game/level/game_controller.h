@@ -90,8 +90,6 @@ class GameController {
 
     // Handlers still attached to the hub's events (zero once a level scene has closed).
     static size_t SubscriberCount();
-    // Set by the interstitial service once it exists; FailLevel calls it unless ads are removed.
-    static inline void (*showInterstitial)() = nullptr;
 };
 
 }  // namespace ballrun

@@ -11,8 +11,11 @@
 #include "game/core/game_constant.h"
 #include "game/core/main_controller.h"
 #include "game/core/main_model.h"
+#include "game/core/no_video_notice.h"
 #include "game/core/sound_manager.h"
 #include "game/level/game_controller.h"
+#include "game/level/panel_rivive.h"
+#include "game/services/ads_manager.h"
 
 namespace ballrun {
 
@@ -97,6 +100,8 @@ void GamePlayScene::Update() {
 void GamePlayScene::OnReady() {
     engine::GameObject* player = gameObject()->scene()->FindWithTag(GameConstant::TAG_PLAYER);
     m_player = player;
+    // The interstitial a failure may show is loaded while the level plays.
+    if (!MainModel::removeAds && AdsManager::Instance) AdsManager::Instance->LoadInterstitial();
     if (!player) return;  // no ball: the level never becomes ready
     m_holeSize = 0.0f;
     PlaceHole(0.0f);
@@ -195,8 +200,11 @@ void GamePlayScene::ActiveKey() {
     ShowKeys(m_keyQuantity);
 }
 
-void GamePlayScene::OnShowRevive(int) {
-    if (auto* p = m_panelRivive.get()) p->SetActive(true);
+void GamePlayScene::OnShowRevive(int time) {
+    engine::GameObject* panel = m_panelRivive.get();
+    if (!panel) return;
+    panel->SetActive(true);
+    if (auto* rivive = panel->GetComponent<PanelRivive>()) rivive->SetTime(time);
 }
 
 void GamePlayScene::OnActiveBoss(const std::string& avatar, bool activeItem) {
@@ -246,20 +254,7 @@ void GamePlayScene::OnUpdateTreasureKey(int value) {
 }
 
 void GamePlayScene::OnNoVideoAds() {
-    engine::GameObject* notice = m_noVideoAds.get();
-    if (!notice) return;
-    engine::Tweens::Kill(notice);
-    notice->SetLocalPosition(m_startPosNoVideo);
-    notice->SetActive(true);
-    engine::Handle<engine::GameObject> shown(notice);
-    const float startY = m_startPosNoVideo.y;
-    engine::Tweens::LocalMoveYTo(notice, startY - 400.0f, 0.5f).OnComplete([shown, startY] {
-        engine::GameObject* n = shown.get();
-        if (!n) return;
-        engine::Tweens::LocalMoveYTo(n, startY, 0.5f).SetDelay(2.0f).OnComplete([shown] {
-            if (auto* o = shown.get()) o->SetActive(false);
-        });
-    });
+    NoVideoNotice::Show(m_noVideoAds.get(), m_startPosNoVideo);
 }
 
 void GamePlayScene::OnChangeSkin(int, int skin) {

@@ -1,14 +1,17 @@
 #include "game/level/level_manager.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/content/component_registry.h"
-#include "engine/content/tiled_level_builder.h"
-#include "engine/core/file_io.h"
+#include "engine/content/settings.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game/core/game_asset_manager.h"
 #include "game/core/main_model.h"
+#include "game/core/saturating.h"
 #include "game/level/game_controller.h"
-#include "game/objects/mechanism_check.h"
+#include "game/level/level_loader.h"
 #include "game/services/tracking_manager.h"
 
 namespace ballrun {
@@ -21,6 +24,8 @@ void LevelManager::Reflect(engine::ComponentType<LevelManager>& t) {
 
 void LevelManager::Awake() {
     if (s_testLevel) m_loadFromCache = false;
+    // Whatever test play changes lives in memory only: nothing of this run reaches the disk.
+    if (!m_loadFromCache) engine::Settings::MakeReadOnly();
     m_subs += GameController::loadMapEvent.Subscribe([this] { OnLoad(); });
     m_subs += GameController::finishEvent.Subscribe([this](engine::Vec2 p) { OnFinish(p); });
 }
@@ -29,20 +34,36 @@ void LevelManager::OnDestroy() {
     m_subs.clear();
 }
 
-bool LevelManager::PlaceContent(const std::string& text, const std::string& source) {
+bool LevelManager::PlaceContent(const std::string* text, const std::string& source) {
     std::string error;
-    engine::GameObject* root = engine::TiledLevelBuilder::Build(
-        text, source, *gameObject()->scene(), gameObject(), &error);
-    if (!root) {
-        s_loadError = error;
-        engine::Log::Error("Level '", source, "' cannot be loaded:\n", error);
-        return false;
+    engine::GameObject* root =
+        text ? LevelLoader::LoadText(*text, source, nullptr, *gameObject(), &error)
+             : LevelLoader::LoadFile(source, *gameObject(), &error);
+    if (root) return true;
+    s_loadError = error;
+    engine::Log::Error("The level cannot be loaded: ", error);
+    return false;
+}
+
+// The tested level becomes the map level of the in-memory data, so that the level sign, the
+// result and every report name the level played.
+void LevelManager::StartTestPlay() {
+    if (s_testLevel && !s_testLevel->file.empty()) {
+        s_levelLabel = std::filesystem::path(s_testLevel->file).filename().string();
+    } else if (s_testLevel) {
+        auto it =
+            std::find(m_levelsSortDefault.begin(), m_levelsSortDefault.end(), s_testLevel->name);
+        if (it != m_levelsSortDefault.end())
+            m_levelStart = static_cast<int>(it - m_levelsSortDefault.begin());
+        else
+            s_levelLabel = s_testLevel->name;
     }
-    MechanismCheck::Warn(*root, source);
-    return true;
+    MainModel::SaveMapLevel(SaturatingSub(m_levelStart, 1));
 }
 
 void LevelManager::StartLevel() {
+    s_levelLabel.clear();
+    if (!m_loadFromCache) StartTestPlay();
     MainModel::FindNextBossLevel(m_levelsSortDefault);
     int m = 0;
     if (m_loadFromCache) {
@@ -52,6 +73,11 @@ void LevelManager::StartLevel() {
         MainModel::mapLevel = m_levelStart;
         MainModel::mapSortOrder = m_levelsSortDefault;
         m = m_levelStart;
+        // Once per run: a restart after a death keeps what was spent.
+        if (s_testLevel && s_testLevel->hearts >= 0) {
+            MainModel::totalHeart = s_testLevel->hearts;
+            s_testLevel->hearts = -1;
+        }
     }
     const int L = static_cast<int>(m_levelsSortDefault.size());
     int p = MainModel::WrapMapLevel(m, L);
@@ -66,34 +92,25 @@ void LevelManager::StartLevel() {
     else
         name = std::to_string(p);
 
-    std::string text, source;
-    bool found = false;
-    if (s_testLevel && !s_testLevel->file.empty()) {
-        std::string readError;
-        // A level that large is not a level; the limit only guards against reading one.
-        if (engine::ReadSmallFile(s_testLevel->file, text, readError, 16u << 20)) {
-            found = true;
-        } else {
-            s_loadError = s_testLevel->file + ": cannot read the level file";
-        }
-        source = s_testLevel->file;
-        name = s_testLevel->file;
+    const std::string* content = nullptr;
+    std::string source;
+    const bool fromFile = s_testLevel && !s_testLevel->file.empty();
+    if (fromFile) {
+        source = name = s_testLevel->file;
     } else {
         if (s_testLevel) name = s_testLevel->name;
-        const std::string* content =
-            GameAssetManager::api ? GameAssetManager::api->GetLevel(name) : nullptr;
-        if (content) {
-            text = *content;
-            found = true;
-        } else {
-            s_loadError = "level-" + name + ": no such level content";
-        }
+        content = GameAssetManager::api ? GameAssetManager::api->GetLevel(name) : nullptr;
         source = "levels/" + name + ".tmj";
     }
     s_playedContent = name;
-    if (!found || !PlaceContent(text, source)) {
-        if (!found)
-            engine::Log::Error("Level '", name, "' has no content; back to the home screen");
+    bool placed = false;
+    if (content || fromFile) {
+        placed = PlaceContent(content, source);
+    } else {
+        s_loadError = "level-" + name + ": no such level content in the level bundle";
+        engine::Log::Error("The level cannot be loaded: ", s_loadError);
+    }
+    if (!placed) {
         GameController::QuitLevel();
         return;
     }
@@ -102,9 +119,8 @@ void LevelManager::StartLevel() {
 }
 
 void LevelManager::OnFinish(engine::Vec2) {
-    if (!m_loadFromCache) return;
-    MainModel::SaveMapLevel(m_levelStart);
-    MainModel::FindNextBossLevel(m_levelsSortDefault);
+    MainModel::SaveMapLevel(m_levelStart);  // in test play into the in-memory data
+    if (m_loadFromCache) MainModel::FindNextBossLevel(m_levelsSortDefault);
 }
 
 }  // namespace ballrun

@@ -1,6 +1,9 @@
 #pragma once
 // Counts of the level's decisive moments in this run, for headless runs and their summary.
 
+#include <string>
+#include <vector>
+
 namespace ballrun {
 
 struct LevelStats {
@@ -8,8 +11,12 @@ struct LevelStats {
     static inline int fails = 0;
     static inline int quits = 0;
     static inline int deaths = 0;
-    static inline int stars = 0;  // star targets the level started with
-    static void Reset() { completes = fails = quits = deaths = stars = 0; }
+    static inline int stars = 0;                    // star targets the level started with
+    static inline std::vector<std::string> panels;  // "PanelPause", "PanelRivive", as opened
+    static void Reset() {
+        completes = fails = quits = deaths = stars = 0;
+        panels.clear();
+    }
 };
 
 }  // namespace ballrun

@@ -7,6 +7,7 @@
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/render/object_transform.h"
 #include "engine/render/shape_painter.h"
+#include "engine/render/triangulate.h"
 
 namespace ballrun {
 
@@ -52,6 +53,9 @@ void ObjectGround::Draw(const engine::RenderContext& context) {
             pts.push_back({p.x, p.y});
         def.kind = engine::ShapeKind::Polygon;
         def.points = pts;
+        // The outline never changes once made: its triangles are worked out once.
+        if (m_triangles.empty()) m_triangles = engine::TriangulatePolygon(pts);
+        def.triangles = m_triangles;
         def.fill = m_color;
         def.outline = m_color.WithAlpha(1.0f);
         engine::ShapePainter::Paint(*context.list, def, model);

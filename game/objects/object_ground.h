@@ -2,6 +2,7 @@
 // Walkable terrain drawn in the level editor as a rectangle or a polygon: builds its
 // collider from that shape and paints itself as earth with a grass top.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/content/level_shape.h"
@@ -25,6 +26,9 @@ class ObjectGround : public engine::Renderer, public engine::LevelShapeReceiver 
     void SetLevelShape(const engine::LevelShape& shape) override;
     void Awake() override;
     void Draw(const engine::RenderContext& context) override;
+
+  private:
+    std::vector<std::uint32_t> m_triangles;  // of m_points, for drawing
 };
 
 }  // namespace ballrun

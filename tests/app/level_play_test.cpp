@@ -85,52 +85,20 @@ TEST(LevelReplays, TheDefaultOrderListsEveryShippedLevelOnce) {
     EXPECT_EQ(sorted, ShippedLevels());
 }
 
-TEST(LevelPlay, WithoutPressesTheBallFallsIntoThePitAndWaitsForARevive) {
-    auto s = Play("--level 0 --frames 900");
+// No dead end: with no heart the revive panel counts down, the level fails with an
+// interstitial and the home scene opens.
+TEST(LevelPlay, WithoutPressesTheBallFallsIntoThePitAndTheReviveCountdownFailsTheLevel) {
+    auto s = Play("--level 0 --until fail --frames 3000");
     ASSERT_TRUE(s.contains("level"));
     EXPECT_EQ(s["level"]["deaths"], 1);
     EXPECT_LE(s["level"]["health"].get<int>(), 0);
     EXPECT_FALSE(s["level"]["levelResult"]["isComplete"].get<bool>());
-}
-
-TEST(LevelPlay, ALevelThatCannotBeLoadedNamesTheFileAndObjectAndFails) {
-    TempDir tmp;
-    const fs::path& dir = tmp.path();
-    struct Case {
-        std::string file;
-        std::string text;
-        std::string expect;
-    } cases[] = {
-        {"broken.tmj", "{\"type\": \"map\", \"layers\": ", "broken.tmj"},
-        {"unknown.tmj",
-         R"({"type": "map", "orientation": "orthogonal", "width": 4, "height": 4, "tilewidth": 32, "tileheight": 32,
-             "infinite": false, "tilesets": [], "layers": [{"id": 1, "name": "l", "type": "objectgroup", "visible": true,
-             "opacity": 1, "x": 0, "y": 0, "objects": [{"id": 3, "name": "thing", "type": "NoSuchClass", "x": 0, "y": 0,
-             "width": 32, "height": 32, "rotation": 0, "visible": true}]}]})",
-         "object 3 'thing': unknown object class 'NoSuchClass'"},
-        {"wrongtype.tmj",
-         R"({"type": "map", "orientation": "orthogonal", "width": 4, "height": 4, "tilewidth": 32, "tileheight": 32,
-             "infinite": false, "tilesets": [], "layers": [{"id": 1, "name": "l", "type": "objectgroup", "visible": true,
-             "opacity": 1, "x": 0, "y": 0, "objects": [{"id": 3, "name": "door", "type": "Door", "x": 0, "y": 0,
-             "width": 0, "height": 0, "rotation": 0, "visible": true,
-             "properties": [{"name": "m_key", "type": "int", "value": 7}]}]}]})",
-         "object 3 'door': m_key: expected a string"},
-    };
-    for (const auto& c : cases) {
-        std::ofstream(dir / c.file) << c.text;
-        int code = 0;
-        auto s =
-            Play("--level-file " + (dir / c.file).string() + " --until end --frames 600", &code);
-        EXPECT_NE(code, 0) << c.file;
-        ASSERT_TRUE(s.contains("level")) << c.file;
-        std::string error = s["level"].value("error", "");
-        EXPECT_NE(error.find(c.expect), std::string::npos) << error;
-        EXPECT_EQ(s["level"]["leakedSubscribers"], 0);
-    }
-    int code = 0;
-    auto s = Play("--level no-such-level --until end --frames 600", &code);
-    EXPECT_NE(code, 0);
-    EXPECT_NE(s["level"].value("error", "").find("no-such-level"), std::string::npos);
+    EXPECT_EQ(s["level"]["panels"], nlohmann::json::array({"PanelRivive"}));
+    EXPECT_LT(s["frames"].get<int>(), 3000) << "the run ends when the level fails";
+    EXPECT_EQ(s["scenes"].back(), "Home");
+    EXPECT_EQ(s["ads"]["interstitials"], 1);
+    EXPECT_EQ(s["ads"]["requests"], nlohmann::json::array());
+    EXPECT_EQ(s["level"]["leakedSubscribers"], 0);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/content/settings_store.h"
 #include "tests/app/run_process.h"
@@ -61,6 +64,78 @@ TEST(SmokeRun, ADamagedSaveIsKeptAsideAndTheGameStartsFresh) {
     for (auto& e : fs::directory_iterator(data))
         if (e.path().filename().string().find("damaged") != std::string::npos) ++quarantined;
     EXPECT_EQ(quarantined, 1);
+}
+
+// A returning player's data directory, and its settings file's bytes.
+std::string StorePlayer(const fs::path& data) {
+    engine::SettingsStore store(data / "settings.json");
+    store.SetInt("user-coin", 25);
+    store.SetInt("user-heart", 2);
+    store.SetInt("key-quantity", 1);
+    store.SetInt("map-level", 4);
+    store.SetString("unlock-skins", "3,7");
+    store.SetInt("sound-setting", 0);
+    EXPECT_TRUE(store.Flush());
+    return test_support::ReadText(data / "settings.json");
+}
+
+nlohmann::json StoredValues(const fs::path& data) {
+    auto doc =
+        nlohmann::json::parse(test_support::ReadText(data / "settings.json"), nullptr, false);
+    return doc.is_object() ? doc["values"] : nlohmann::json();
+}
+
+// Runs that never load the player's data (or load it and change nothing) and test play, which
+// changes it in memory only: every stored value stays as it was, and no file is put aside.
+TEST(SmokeRun, RunsThatStoreNoProgressLeaveThePlayerDataAsItWas) {
+    for (const char* args : {"--scene sandbox --frames 30", "--frames 0", "--frames 1",
+                             "--level 0 --frames 900"}) {  // the last dies and spends a heart
+        SCOPED_TRACE(args);
+        TempDir tmp;
+        const fs::path& data = tmp.path();
+        StorePlayer(data);
+        const nlohmann::json stored = StoredValues(data);
+        auto r = RunProcess(std::string(BALLRUN_EXE) + " --headless --data-dir " + data.string() +
+                            " --summary - " + args + " 2>/dev/null");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const nlohmann::json after = StoredValues(data);
+        for (const auto& [key, value] : stored.items())
+            EXPECT_EQ(after.value(key, nlohmann::json()), value) << key;
+        for (auto& e : fs::directory_iterator(data))
+            EXPECT_EQ(e.path().filename().string().find("settings.json."), std::string::npos)
+                << e.path();
+    }
+}
+
+// Test play of a level of the default order runs as that map level: the result, the start and
+// the completion reports name it, and what it credits never reaches the disk.
+TEST(SmokeRun, TestPlayReportsTheLevelPlayedAndStoresNothing) {
+    TempDir tmp;
+    const fs::path& data = tmp.path();
+    const std::string stored = StorePlayer(data);
+    const std::string replay = std::string(BALLRUN_SOURCE_DIR) + "/content/levels/3.replay";
+    auto r = RunProcess(std::string(BALLRUN_EXE) + " --headless --data-dir " + data.string() +
+                        " --summary - --level 3 --replay " + replay +
+                        " --until complete --frames 6000 2>/dev/null");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto s = nlohmann::json::parse(r.output, nullptr, false);
+    ASSERT_FALSE(s.is_discarded()) << r.output;
+    const auto& result = s["level"]["levelResult"];
+    EXPECT_EQ(result["isComplete"], true);
+    EXPECT_EQ(result["mapLevel"], 4);
+    EXPECT_EQ(result["realMapLevel"], 3);
+    EXPECT_EQ(result["oldCoin"], 25);
+    EXPECT_GT(s["model"]["totalCoin"].get<int>(), 25) << "credited in memory";
+    EXPECT_EQ(test_support::ReadText(data / "settings.json"), stored);
+    EXPECT_EQ(s["storedMapLevel"], 4);
+    std::vector<std::string> reports;
+    std::ifstream events(data / "analytics-events.jsonl");
+    for (std::string line; std::getline(events, line);) {
+        auto e = nlohmann::json::parse(line, nullptr, false);
+        if (e.is_object() && e.contains("params") && e["params"].contains("level"))
+            reports.push_back(e["event"].get<std::string>() + " " + e["params"]["level"].dump());
+    }
+    EXPECT_EQ(reports, (std::vector<std::string>{"LEVEL_START 3", "COMPLETE_LEVEL 3"}));
 }
 
 }  // namespace

@@ -13,6 +13,11 @@ struct BadRecipe {
     const char* error;  // expected substring, naming the field
 };
 
+// A failing case names the error it expected, not the bytes of two pointers.
+void PrintTo(const BadRecipe& r, std::ostream* os) {
+    *os << "recipe expecting \"" << r.error << "\"";
+}
+
 class AudioRecipeErrors : public ::testing::TestWithParam<BadRecipe> {};
 
 TEST_P(AudioRecipeErrors, RejectedWithFieldInMessage) {

@@ -241,6 +241,10 @@ struct DamagedCase {
     std::string bytes;
 };
 
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SettingsStoreDamagedTest : public SettingsStoreTest,
                                  public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -291,6 +295,47 @@ INSTANTIATE_TEST_SUITE_P(
                     "{\"format\":\"ballrun-settings\",\"version\":1,"
                     "\"values\":{\"coins\":{\"s\":\"\xC3\"}}}"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A read-only store reads the file and leaves the directory exactly as it found it: leftovers
+// and a damaged file stay, and what is set lives in memory only. A store made read-only later
+// stops writing from then on.
+TEST_F(SettingsStoreTest, ReadOnlyStoresNeverChangeTheDirectory) {
+    {
+        SettingsStore store(file_);
+        store.SetInt("coins", 25);
+        ASSERT_TRUE(store.Flush());
+    }
+    const std::string good = test_support::ReadText(file_);
+    WriteBytes(dir_ / "settings.json.tmp-a1B2c3", "half written");
+    {
+        SettingsStore store(file_, SettingsStore::Access::ReadOnly);
+        EXPECT_EQ(store.GetInt("coins"), 25);
+        store.SetInt("coins", 0);
+        EXPECT_TRUE(store.Flush());
+        EXPECT_EQ(store.GetInt("coins"), 0);
+    }
+    EXPECT_EQ(test_support::ReadText(file_), good);
+    EXPECT_TRUE(fs::exists(dir_ / "settings.json.tmp-a1B2c3"));
+
+    WriteBytes(file_, "{damaged");
+    {
+        testing::internal::CaptureStderr();
+        SettingsStore store(file_, SettingsStore::Access::ReadOnly);
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(store.quarantinedFile().has_value());
+        store.SetInt("coins", 3);
+        EXPECT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(test_support::ReadText(file_), "{damaged");
+    EXPECT_EQ(FileNames(dir_).size(), 2u);
+
+    WriteBytes(file_, good);
+    SettingsStore store(file_);
+    store.SetInt("coins", 30);
+    store.MakeReadOnly();
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(test_support::ReadText(file_), good);
+}
 
 TEST_F(SettingsStoreTest, LaterDamageNeverOverwritesAnEarlierQuarantine) {
     // Three damages within the same second must still get three distinct names.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/component_registry.h"
+#include "engine/content/engine_components.h"
 #include "engine/content/level_shape.h"
 #include "engine/content/prefab_library.h"
 #include "engine/content/tiled_level_builder.h"
@@ -110,10 +111,19 @@ TEST_F(TiledLevelTest, MapPropertiesOverrideThePrefabsOwnValues) {
 }
 
 TEST_F(TiledLevelTest, BadObjectsNameTheMapAndTheObject) {
+    engine::RegisterEngineComponents();
+    // A prefab whose links only resolve when it is really built.
+    engine::PrefabLibrary::Put(
+        "linked",
+        nlohmann::json::parse(
+            R"({"name": "L", "id": "a", "components": [{"type": "Zone", "m_target": {"ref": "a"}}]})"));
+    const std::string linked =
+        R"({"id": 1, "name": "", "type": "linked", "x": 0, "y": 0, "width": 0, "height": 0, "rotation": 0, "visible": true, "point": true},)";
     struct Case {
         std::string objects;
         const char* expect;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {R"({"id": 5, "name": "saw", "type": "Sawz", "x": 0, "y": 0, "width": 1, "height": 1, "rotation": 0, "visible": true})",
          "levels/bad.tmj: object 5 'saw': unknown object class 'Sawz'"},
         {R"({"id": 6, "name": "z", "type": "Zone", "x": 0, "y": 0, "width": 1, "height": 1, "rotation": 0, "visible": true,
@@ -121,21 +131,62 @@ TEST_F(TiledLevelTest, BadObjectsNameTheMapAndTheObject) {
          "object 6 'z': property 'm_pow' sets no field"},
         {R"({"id": 7, "name": "z", "type": "Zone", "x": 0, "y": 0, "width": 1, "height": 1, "rotation": 0, "visible": true,
              "properties": [{"name": "m_power", "type": "string", "value": "strong"}]})",
-         "object 7 'z': m_power: expected a number"},
+         "levels/bad.tmj: object 7 'z': property 'm_power': expected a number"},
+        {R"({"id": 8, "name": "pit", "type": "Zone", "x": 64, "y": 64, "width": 0, "height": 0, "rotation": 0, "visible": true})",
+         "object 8 'pit': its rectangle has no size"},
+        {R"({"id": 9, "name": "hill", "type": "Zone", "x": 0, "y": 160, "width": 0, "height": 0, "rotation": 0,
+             "visible": true, "polygon": [{"x": 0, "y": 0}, {"x": 64, "y": 0}]})",
+         "object 9 'hill': its polygon has 2 points; a polygon needs at least 3"},
+        {R"({"id": 10, "name": "coin", "type": "marker", "template": "coin.tj", "x": 0, "y": 0, "visible": true})",
+         "object 10 'coin': placed from the template 'coin.tj', which was not read"},
+        {R"({"id": 11, "name": "far", "type": "marker", "x": 0, "y": -400000, "width": 0, "height": 0, "rotation": 0,
+             "visible": true, "point": true})",
+         "object 11 'far': lies outside the world the physics can work in"},
+        {R"({"id": 12, "name": "knot", "type": "PolygonCollider2D", "x": 0, "y": 0, "width": 0, "height": 0,
+             "rotation": 0, "visible": true, "point": true,
+             "properties": [{"name": "m_points", "type": "string", "value": "[[0, 0], [4, 4], [4, 0], [0, 2]]"}]})",
+         "object 12 'knot': the physics cannot take its shape, an outline that crosses or touches "
+         "itself"},
     };
+    // A list property nested far deeper than any walk over it could go.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    cases.push_back(
+        {R"({"id": 13, "name": "z", "type": "Zone", "x": 0, "y": 0, "width": 1, "height": 1,
+             "rotation": 0, "visible": true,
+             "properties": [{"name": "m_steps", "type": "string", "value": ")" +
+             deep + R"("}]})",
+         "object 13 'z': property 'm_steps': "});
     for (const auto& c : cases) {
-        engine::LogCapture quiet;
+        engine::LogCapture log;
         std::string error;
-        GameObject* root = engine::TiledLevelBuilder::Build(Map(c.objects), "levels/bad.tmj",
-                                                            *scene, nullptr, &error);
+        GameObject* root = engine::TiledLevelBuilder::Build(
+            Map(linked + c.objects), "levels/bad.tmj", *scene, nullptr, &error);
         EXPECT_EQ(root, nullptr);
         EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one error: " << error;
+        EXPECT_EQ(log.text(), "") << "the caller reports the error, once, and nothing else is said";
     }
     std::string error;
     EXPECT_EQ(
         engine::TiledLevelBuilder::Build("{not json", "levels/broken.tmj", *scene, nullptr, &error),
         nullptr);
     EXPECT_NE(error.find("levels/broken.tmj"), std::string::npos);
+
+    // A map of a million units; an object far outside the map is only a warning.
+    std::string huge = Map("");
+    huge.replace(huge.find("\"width\": 10"), 11, "\"width\": 1000000");
+    EXPECT_EQ(engine::TiledLevelBuilder::Build(huge, "levels/huge.tmj", *scene, nullptr, &error),
+              nullptr);
+    EXPECT_NE(error.find("levels/huge.tmj: the map is 1000000 by 5 units"), std::string::npos)
+        << error;
+    engine::LogCapture log;
+    EXPECT_NE(engine::TiledLevelBuilder::Build(
+                  Map(R"({"id": 3, "name": "lost", "type": "marker", "x": 3200, "y": 0, "width": 0,
+                          "height": 0, "rotation": 0, "visible": true, "point": true})"),
+                  "levels/far.tmj", *scene, nullptr, &error),
+              nullptr);
+    EXPECT_TRUE(log.Contains("levels/far.tmj: object 3 'lost': lies 90 units outside the map"))
+        << log.text();
 }
 
 }  // namespace

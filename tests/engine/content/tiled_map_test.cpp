@@ -365,7 +365,7 @@ TEST(TiledMap, MalformedMapsGiveAnErrorNamingThePlace) {
 
 TEST(TiledMap, DeeplyNestedGroupsAreRejected) {
     std::string layers = "[]";
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 40; ++i)
         layers = R"([{"type": "group", "layers": )" + layers + "}]";
     const TiledMapResult result = TiledMap::Parse(MapWithLayers(layers));
     EXPECT_FALSE(result.Ok());

@@ -61,6 +61,17 @@ const char* Name(RijndaelImpl impl) {
     }
 }
 
+}  // namespace
+
+namespace engine::crypto {
+// Found by argument lookup, so a failing case names its path rather than four bytes.
+static void PrintTo(RijndaelImpl impl, std::ostream* os) {
+    *os << Name(impl);
+}
+}  // namespace engine::crypto
+
+namespace {
+
 class Rijndael256PathTest : public ::testing::TestWithParam<RijndaelImpl> {
   protected:
     void SetUp() override {

@@ -77,6 +77,10 @@ struct FillCase {
     const char* interstitial;  // callbacks of LoadInterstitial, then ShowInterstitial
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << ToString(c.mode);
+}
+
 class DesktopAdsFill : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(DesktopAdsFill, DeliversTheCallbacksOfItsMode) {

@@ -83,6 +83,10 @@ std::string Read(const RemoteConfigClient& rc, const char* key, Getter g,
     return {};
 }
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RemoteConfigReads : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(RemoteConfigReads, ChecksTheTypeOfEveryValue) {
@@ -210,6 +214,22 @@ TEST_F(DesktopRemoteConfig, HonoursTheCacheLifetime) {
     EXPECT_EQ(rc.GetLong("SHOW_INTER_AT_LEVEL").value, 9);
 }
 
+// A headless frame first waits for worker results, then runs them: a fetch must stop
+// counting as work once its result is queued, whatever kind of source it had.
+TEST_F(DesktopRemoteConfig, AQueuedAnswerLeavesNothingForAFrameToWaitFor) {
+    Serve({{"SHOW_INTER_AT_LEVEL", 3}});
+    DesktopRemoteConfigClient fromFile(Def());
+    auto read = fromFile.Fetch(0);
+    EXPECT_TRUE(engine::MainThreadQueue::WaitForWork(std::chrono::seconds(10)));
+    DesktopRemoteConfigClient none(DesktopRemoteConfigDef{});
+    auto nothing = none.Fetch(0);
+    EXPECT_TRUE(engine::MainThreadQueue::WaitForWork(std::chrono::milliseconds(0)));
+    engine::MainThreadQueue::Drain();
+    ASSERT_TRUE(read.done() && nothing.done());
+    EXPECT_TRUE(read.value());
+    EXPECT_FALSE(nothing.value());
+}
+
 TEST_F(DesktopRemoteConfig, KeepsActivatedValuesAndTheCacheForTheNextRun) {
     Serve({{"SHOW_ADS_BANNER", true}});
     {
@@ -246,7 +266,11 @@ TEST_F(DesktopRemoteConfig, IgnoresADamagedCacheSafely) {
          {std::string("{\"format\":\"ballrun-remote-config-cache\",\"version\":1,\"act"),
           std::string("\x00\xff\x10garbage", 10),
           std::string(R"({"format":"ballrun-remote-config-cache","version":1,"source":3,)"
-                      R"("fetchTime":"soon","pending":true,"fetched":[],"active":{"A":1}})")}) {
+                      R"("fetchTime":"soon","pending":true,"fetched":[],"active":{"A":1}})"),
+          // Well formed, but nested deeper than anything may be copied or walked safely.
+          R"({"format":"ballrun-remote-config-cache","version":1,"source":"x","fetchTime":0,)"
+          R"("pending":false,"fetched":{},"active":{"A":)" +
+              std::string(200000, '[') + std::string(200000, ']') + "}}"}) {
         WriteText(cache, damaged);
         Serve({{"SHOW_INTER_AT_LEVEL", 5}});
         engine::LogCapture log;

@@ -64,6 +64,8 @@ TEST(DesktopServiceLogs, SocialInitialisesInALaterFrameAndLogsAppEvents) {
     });
     EXPECT_FALSE(social.IsInitialized());
     EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(engine::MainThreadQueue::WaitForWork(std::chrono::milliseconds(0)))
+        << "a headless frame has nothing to wait for";
     engine::MainThreadQueue::Drain();
     EXPECT_TRUE(social.IsInitialized());
     EXPECT_EQ(completions, 1);

@@ -3,11 +3,15 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/platform/input_recorder.h"
 #include "engine/platform/input_replay.h"
+#include "engine/ui/ui_actions.h"
+#include "engine/ui/visible_controls.h"
 #include "tests/engine/ui/ui_test_support.h"
 
 namespace {
@@ -119,6 +123,20 @@ TEST_F(InputReplayTest, MalformedLinesNameTheLineAndKeepWhatCameBefore) {
          "bad pointer id", 0},
         {"frames backwards", "# ballrun input v1\ntarget 10 10\n5 key a down\n3 key a up\n",
          "line 4: frame 3 comes after frame 5", 1},
+        {"tap without handler", "# ballrun input v1\ntarget 10 10\n1 tap\n", "line 3: expected", 0},
+        {"tap handler", "# ballrun input v1\ntarget 10 10\n1 tap PanelPause\n",
+         "expected a handler 'Component.Handler'", 0},
+        {"tap handler parts", "# ballrun input v1\ntarget 10 10\n1 tap .HomeOnclick\n",
+         "expected a handler", 0},
+        {"tap number", "# ballrun input v1\ntarget 10 10\n1 tap A.B -1\n", "bad control number", 0},
+        {"tap words", "# ballrun input v1\ntarget 10 10\n1 tap A.B 1 2\n", "line 3:", 0},
+        {"after without scene", "# ballrun input v1\ntarget 10 10\nafter\n",
+         "expected 'after SCENE'", 0},
+        {"frame 0 after a scene", "# ballrun input v1\ntarget 10 10\nafter Level\n0 key a down\n",
+         "line 4: frame 0 after 'after Level': its first frame is 1", 0},
+        {"backwards within a scene",
+         "# ballrun input v1\ntarget 10 10\n9 key a down\nafter Level\n4 key a up\n2 key a down\n",
+         "line 6: frame 2 comes after frame 4", 2},
     };
     for (const Case& c : cases) {
         InputReplay replay;
@@ -148,6 +166,125 @@ TEST_F(InputReplayTest, ABadReplayPlaysUpToTheBadLineAndStops) {
         Frame();
     EXPECT_EQ(jumps, 1);
     EXPECT_TRUE(input->replayFinished());
+}
+
+// A component whose handlers content binds to, under its registered name.
+struct TestPanel : engine::Component {
+    int closes = 0;
+    void CloseOnclick() { ++closes; }
+};
+
+class ReplayTapTest : public InputReplayTest {
+  protected:
+    void SetUp() override {
+        InputReplayTest::SetUp();
+        closeButtons.clear();
+        engine::ui::UiActions::Register<TestPanel>("CloseOnclick", &TestPanel::CloseOnclick);
+        panel = static_cast<TestPanel*>(
+            canvas->AttachComponent(std::make_unique<TestPanel>(), "TestPanel"));
+        for (Vec2 at : {Vec2{20, 100}, Vec2{80, 100}}) {
+            auto* b = MakeButton(canvas, "close", at, {20, 20}, &buttonClicks);
+            b->m_onClick.push_back({canvas, "", "CloseOnclick"});
+            closeButtons.push_back(b);
+        }
+    }
+    void TearDown() override {
+        engine::ui::UiActions::Clear();
+        InputReplayTest::TearDown();
+    }
+    void Play(const std::string& lines, int frames) {
+        std::string error;
+        ASSERT_TRUE(input->StartReplay("# ballrun input v1\ntarget 100 200\n" + lines, &error))
+            << error;
+        for (int i = 0; i < frames; ++i)
+            Frame();
+    }
+    using Vec2 = engine::Vec2;
+    TestPanel* panel = nullptr;
+    std::vector<engine::ui::Button*> closeButtons;
+    int buttonClicks = 0;
+};
+
+TEST_F(ReplayTapTest, ATapPressesTheNthVisibleControlThatRunsTheHandler) {
+    int second = 0;
+    subs += closeButtons[1]->onClick.Subscribe([&] { ++second; });
+    Play("2 tap TestPanel.CloseOnclick 1\n3 tap TestPanel.CloseOnclick\n", 4);
+    EXPECT_EQ(panel->closes, 2);
+    EXPECT_EQ(second, 1) << "number 1 is the second in drawing order";
+    const auto visible = engine::ui::VisibleControls(*events);
+    ASSERT_EQ(visible.size(), 2u) << "only controls bound to a handler";
+    EXPECT_EQ(visible[0].handlers, std::vector<std::string>{"TestPanel.CloseOnclick"});
+    EXPECT_EQ(visible[0].centre.x, 20.0f);
+}
+
+// Hidden, shrunk, dead or covered controls cannot be tapped; the replay says which line
+// found nothing and goes on.
+TEST_F(ReplayTapTest, ControlsAPlayerCannotPressAreNotTapped) {
+    std::vector<std::function<void()>> hide = {
+        [&] { closeButtons[0]->gameObject()->SetActive(false); },
+        [&] {
+            closeButtons[0]->gameObject()->SetLocalScale({0, 0});
+        },
+        [&] { closeButtons[0]->SetInteractable(false); },
+        [&] {  // a cover drawn over it takes the press
+            MakeButton(canvas, "cover", {20, 100}, {40, 40}, &buttonClicks);
+        },
+    };
+    for (auto& h : hide) {
+        SetUp();
+        closeButtons[1]->gameObject()->SetActive(false);
+        h();
+        engine::LogCapture log;
+        Play("2 tap TestPanel.CloseOnclick\n3 key space down\n", 4);
+        EXPECT_EQ(panel->closes, 0);
+        EXPECT_TRUE(
+            log.Contains("input replay line 3: no visible control runs TestPanel.CloseOnclick"))
+            << log.text();
+        EXPECT_EQ(jumps, 1) << "the replay goes on";
+        TearDown();
+        jumps = 0;
+    }
+    SetUp();  // for the fixture's own TearDown
+}
+
+// `after SCENE` counts frames from the next activation of that scene; a recording writes the
+// taps as pointer lines and the scene starts it was told of, and plays back the same.
+TEST_F(ReplayTapTest, FramesAfterASceneCountFromItsFirstFrame) {
+    auto rebuild = [this](const char* name) {
+        engine::SceneManager::CreateEmptyScene(name);  // raises sceneLoaded now
+        if (std::string(name) == "Level") input->RecordSceneStart(name);
+        canvas = MakeCanvas("canvas", {100, 200});
+        subs += MakeButton(canvas, "jump", {50, 50}, {100, 100}, &jumps)->onClick.Subscribe([this] {
+            clickFrames.push_back(engine::Time::frameCount());
+        });
+    };
+    std::string error;
+    ASSERT_TRUE(input->StartRecording("", &error));
+    ASSERT_TRUE(
+        input->StartReplay("# ballrun input v1\ntarget 100 200\n"
+                           "2 pointer down 0.5 0.75\n2 pointer up 0.5 0.75\n"
+                           "900 key a down\n"  // dropped: its scene goes first
+                           "after Level\n3 pointer down 0.5 0.75\n3 pointer up 0.5 0.75\n"
+                           "after Level\n1 pointer down 0.5 0.75\n1 pointer up 0.5 0.75\n",
+                           &error))
+        << error;
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    rebuild("Home");  // not the scene the replay waits for
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    rebuild("Level");  // after frame 7: its first frame is 8
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    rebuild("Level");  // after frame 12
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(clickFrames, (std::vector<int64_t>{2, 10, 13}));
+    EXPECT_TRUE(input->replayFinished());
+    const std::string recording = input->recorder().text();
+    EXPECT_NE(recording.find("after Level\n3 pointer down"), std::string::npos) << recording;
+    EXPECT_NE(recording.find("after Level\n1 pointer down"), std::string::npos) << recording;
+    EXPECT_EQ(recording.find("after Home"), std::string::npos) << "only the scenes it is told of";
 }
 
 // SDL's own queue, with the dummy video driver: no display needed.

@@ -15,33 +15,18 @@
 #include "game/core/game_asset_manager.h"
 #include "game/core/game_constant.h"
 #include "game/core/game_utils.h"
+#include "tests/game/core/test_bundles.h"
 
 namespace {
 
 using ballrun::GameAssetManager;
-
-std::string Payload(const engine::AssetBundleDef& def) {
-    return ballrun::GameUtils::EncryptString(
-        engine::crypto::Base64::Encode(engine::AssetBundle::Write(def)),
-        ballrun::GameConstant::DECODE_STRING(), 256);
-}
 
 class AssetManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Time::Reset();
         engine::SceneManager::AddLoader(std::make_shared<engine::ContentSceneLoader>());
-        engine::AssetBundleDef main, level, levels;
-        main.sceneBundle = true;
-        main.scenePaths = {"scenes/Home.json"};
-        main.assets["scenes/Home.json"] = R"({"objects": [{"name": "home"}]})";
-        level.sceneBundle = true;
-        level.scenePaths = {"scenes/Level.json"};
-        level.assets["scenes/Level.json"] = R"({"objects": [{"name": "level"}]})";
-        levels.assets["level-0"] = "{\"tiled\": true}";
-        engine::Resources::Put(GameAssetManager::kBundleSceneMain, Payload(main));
-        engine::Resources::Put(GameAssetManager::kBundleSceneLevel, Payload(level));
-        engine::Resources::Put(GameAssetManager::kBundleLevels, Payload(levels));
+        test_bundles::PutTestBundles();
         engine::SceneManager::CreateEmptyScene("Loading");
         completeSub = GameAssetManager::completeEvent.Subscribe([this] { ++completes; });
         progressSub =
@@ -110,7 +95,7 @@ TEST_F(AssetManagerTest, TheThirdDecodeStartsOneBuildWhateverTheOrder) {
     EXPECT_EQ(m->buildsStarted(), 1);
 }
 
-TEST_F(AssetManagerTest, DamagedOrMissingPayloadsNeverComplete) {
+TEST_F(AssetManagerTest, DamagedOrMissingPayloadsNeverCompleteAndSayWhichFailed) {
     struct Case {
         const char* resource;
         std::string text;
@@ -119,6 +104,10 @@ TEST_F(AssetManagerTest, DamagedOrMissingPayloadsNeverComplete) {
         {GameAssetManager::kBundleLevels, "garbage!!", false},
         {GameAssetManager::kBundleSceneLevel,
          ballrun::GameUtils::EncryptString("not base64 at all", "wrongwrongwrong!", 256), false},
+        {GameAssetManager::kBundleSceneLevel,
+         ballrun::GameUtils::EncryptString("bm90IGEgYnVuZGxl",
+                                           ballrun::GameConstant::DECODE_STRING(), 256),
+         false},
         {GameAssetManager::kBundleSceneMain, "", true}};
     for (auto& c : cases) {
         SetUp();
@@ -126,11 +115,19 @@ TEST_F(AssetManagerTest, DamagedOrMissingPayloadsNeverComplete) {
             engine::Resources::ClearPut();
         else
             engine::Resources::Put(c.resource, c.text);
-        engine::LogCapture quiet;
+        std::vector<std::string> failures;
+        auto sub = GameAssetManager::loadFailedEvent.Subscribe(
+            [&](const std::string& what) { failures.push_back(what); });
+        engine::LogCapture log;
         GameAssetManager* m = Make();
         Frames(30);
         EXPECT_EQ(completes, 0) << c.resource;
         EXPECT_FALSE(m->ready());
+        ASSERT_EQ(failures.size(), 1u) << c.resource;
+        EXPECT_EQ(failures[0], m->loadError());
+        EXPECT_NE(m->loadError().find(c.resource), std::string::npos) << m->loadError();
+        EXPECT_TRUE(log.Contains(m->loadError()));
+        EXPECT_FALSE(log.Contains(ballrun::GameConstant::DECODE_STRING())) << "never the secret";
         TearDown();
     }
 }

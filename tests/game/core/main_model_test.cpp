@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
+#include <functional>
 
 #include "engine/content/settings.h"
+#include "engine/core/log.h"
+#include "game/core/main_controller.h"
 #include "game/core/main_model.h"
+#include "game/core/sound_manager.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -81,6 +86,82 @@ TEST_F(MainModelTest, PersistentOperationsSaveAtOnce) {
     Settings::SetInt("subscription", 2);  // only exactly 1 is true
     MainModel::LoadUserInfo();
     EXPECT_FALSE(MainModel::subscription);
+}
+
+// The sandbox, a run stopped before the loading scene, anything that never read the player's
+// data: none of the operations that save may write the built-in defaults over it.
+TEST_F(MainModelTest, NothingIsWrittenBeforeThePlayerDataIsLoaded) {
+    Settings::SetInt("user-coin", 25);
+    Settings::SetInt("map-level", 4);
+    ASSERT_TRUE(Settings::Flush());
+    const std::string stored = test_support::ReadText(dir / "settings.json");
+    MainModel::SaveAllInfo();
+    MainModel::SaveMapLevel(9);
+    MainModel::UpdateTotalCoin(10);
+    MainModel::UpdateHeart(1);
+    MainModel::BuySkin(7);
+    MainModel::Subscribe(true);
+    MainModel::RemoveAds();
+    MainModel::UpdateKeyTreasure(2);
+    MainModel::FindNextBossLevel({"1", "boss-1"});
+    ballrun::MainController::BonusCoin(500);
+    ballrun::SoundManager::OnApplicationQuit();
+    Settings::Close();
+    EXPECT_EQ(test_support::ReadText(dir / "settings.json"), stored);
+}
+
+// Stored values are well-formed integers but may be anything: each out of its range is read
+// as the nearest valid one, with one log line naming the key.
+TEST_F(MainModelTest, OutOfRangeStoredValuesAreBroughtIntoRangeOnLoad) {
+    const int maxLevel = ballrun::PlayerData::kMaxMapLevel;
+    struct Case {
+        const char* key;
+        int stored;
+        std::function<int()> read;
+        int expected;
+    } cases[] = {
+        {"map-level", -2, [] { return MainModel::GetMapLevel(); }, 0},
+        {"map-level", INT_MIN, [] { return MainModel::GetMapLevel(); }, 0},
+        {"map-level", INT_MAX, [] { return MainModel::GetMapLevel(); }, maxLevel + 1},
+        {"next-map-boss", -7, [] { return MainModel::nexMapBoss; }, -1},
+        {"next-map-boss", INT_MAX, [] { return MainModel::nexMapBoss; }, maxLevel},
+        {"prev-map-boss", -3, [] { return MainModel::lastMapBoss; }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        MainModel::ResetForTests();
+        Settings::DeleteAll();
+        Settings::SetInt(c.key, c.stored);
+        engine::LogCapture log;
+        MainModel::LoadConfig("{}");
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_EQ(std::count(log.text().begin(), log.text().end(), '\n'), 1) << log.text();
+        EXPECT_TRUE(log.Contains(c.key)) << log.text();
+        // The boss look-ahead works from the map level read: no entry outside the list.
+        MainModel::FindNextBossLevel({"1", "2", "boss-1", "3"});
+        EXPECT_EQ(MainModel::nextBossName, "boss-1");
+    }
+}
+
+TEST_F(MainModelTest, TotalsStopAtTheLimitsInsteadOfWrapping) {
+    MainModel::LoadConfig("{}");
+    struct Case {
+        int* total;
+        std::function<void(int)> add;
+        int start, amount, expected;
+    } cases[] = {
+        {&MainModel::totalCoin, MainModel::UpdateTotalCoin, INT_MAX - 10, 100, INT_MAX},
+        {&MainModel::totalCoin, MainModel::UpdateTotalCoin, INT_MIN + 10, -100, INT_MIN},
+        {&MainModel::totalHeart, MainModel::UpdateHeart, INT_MAX, 1, INT_MAX},
+        {&MainModel::keyQuantity, MainModel::UpdateKeyTreasure, INT_MAX - 1, 5, INT_MAX},
+        {&MainModel::spinQuatity, ballrun::MainController::UpdateSpin, INT_MAX, 2, INT_MAX},
+        {&MainModel::totalCoin, ballrun::MainController::BonusCoin, 7, -3, 4},
+    };
+    for (const auto& c : cases) {
+        *c.total = c.start;
+        c.add(c.amount);
+        EXPECT_EQ(*c.total, c.expected) << c.start << " + " << c.amount;
+    }
 }
 
 TEST_F(MainModelTest, LevelStateAndHealth) {

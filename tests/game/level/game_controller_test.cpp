@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/content/settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
@@ -21,6 +23,7 @@ class GameControllerTest : public ::testing::Test {
         engine::Settings::DeleteAll();
         engine::platform::Services::ResetToFakes();
         MainModel::ResetForTests();
+        MainModel::LoadConfig("{}");  // only loaded player data is ever saved
         scene = engine::SceneManager::CreateEmptyScene("Level");
     }
     void TearDown() override {
@@ -131,6 +134,22 @@ TEST_F(GameControllerTest, CompletionCreditsCoinsTimesFiveAndTreasureKeys) {
     EXPECT_EQ(MainModel::totalCoin, 85);
     EXPECT_EQ(MainModel::keyQuantity, 3);
     EXPECT_EQ(engine::Settings::GetInt("user-coin"), 85);
+}
+
+// Totals near the 32-bit limit stop there when a level pays out, as do the level's counts.
+TEST_F(GameControllerTest, APayoutNearTheLimitSaturates) {
+    MainModel::totalCoin = INT_MAX - 3;
+    MainModel::keyQuantity = INT_MAX - 1;
+    GameController::Init();
+    GameController::UpdateCoin(INT_MAX);
+    GameController::UpdateCoin(1);
+    GameController::UpdateKeyTreasure(5);
+    EXPECT_EQ(MainModel::levelCoin, INT_MAX);
+    EXPECT_EQ(MainModel::levelTreasureKeys, INT_MAX);
+    GameController::CompleteLevel();
+    EXPECT_EQ(MainModel::totalCoin, INT_MAX);
+    EXPECT_EQ(MainModel::keyQuantity, INT_MAX);
+    EXPECT_EQ(engine::Settings::GetInt("user-coin"), INT_MAX);
 }
 
 TEST_F(GameControllerTest, FailAndQuitCreditNothing) {

@@ -1,0 +1,53 @@
+#pragma once
+// Tuning values from the remote-configuration service: registers the built-in defaults when
+// created, fetches (never from the cache), activates and writes every key into MainModel.
+// Start-up never waits for it; whatever the parse changes, features read when they next act.
+// A remote value of the wrong type or out of its range reads as the key's default, with one
+// log line naming the key. Lives on the loading scene's service object for the whole run.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace ballrun {
+
+class RemoteConfig : public engine::Component {
+  public:
+    static constexpr const char* KEY_SHOW_INTER_AT_LEVEL = "SHOW_INTER_AT_LEVEL";
+    static constexpr const char* KEY_MAP_SORT_ORDER = "MAP_SORT_ORDER";
+    static constexpr const char* KEY_TIME_DELAY_NOTHANKS = "TIME_DELAY_NOTHANKS";
+    static constexpr const char* KEY_FORCE_PLAY_BEGIN = "FORCE_PLAY_BEGIN";
+    static constexpr const char* KEY_SHOW_POPUP_REMOVE_ADS = "LEVEL_SHOW_POPUP_REMOVE_ADS";
+    static constexpr const char* KEY_SHOW_POPUP_RATE_US = "LEVEL_SHOW_POPUP_RATE_US";
+    static constexpr const char* KEY_SHOW_LUCKY_SPIN = "LEVEL_SHOW_LUCKY_SPIN";
+    static constexpr const char* KEY_SHOW_X2_LEVEL_REWARD = "LEVEL_SHOW_X2_LEVEL_REWARD";
+    static constexpr const char* KEY_SHOW_SPECIAL_SHOP = "SHOW_SPECIAL_SHOP";
+    static constexpr const char* KEY_SHOW_ADS_BANNER = "SHOW_ADS_BANNER";
+    static constexpr const char* KEY_SHOW_INTER_ON_RESUME_AT_LEVEL =
+        "SHOW_INTER_ON_RESUME_AT_LEVEL";
+    // Declared for the decoration feature; no default is registered and nothing reads them.
+    static constexpr const char* KEY_SHOW_DECOR_AT_LEVEL = "SHOW_DECOR_AT_LEVEL";
+    static constexpr const char* KEY_SHOW_DECOR = "SHOW_DECOR";
+
+    static constexpr const char* LOG_PREFIX = "=========REMOTE CONFIG: ";
+
+    void Awake() override;
+    void Start() override;
+
+    void SetDefault();
+    void FetchDataAsync();
+    void FetchComplete(bool fetched);
+    void ParseData(bool activated);
+
+    // The comma list of a remote text: empty when the text is blank, otherwise the text
+    // split at every comma with each piece kept as it is.
+    static std::vector<std::string> ParseList(std::string_view text);
+
+  private:
+    engine::Routine Fetch();
+};
+
+}  // namespace ballrun
