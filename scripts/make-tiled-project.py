@@ -89,6 +89,10 @@ CLASSES = [
                           ("BoxCollider2D.m_size", "string", "[1.2, 1]"),
                           ("BoxCollider2D.m_offset", "string", "[0, -0.5]")]),
     ("Pillar", HAZARD, [("m_healthReduce", "int", 20)]),
+    ("ObjectBoss1", MONSTER, [("m_healthPoint", "int", 100), ("m_damage", "int", 50),
+                              ("m_hitDamage", "int", 20), ("m_timeStun", "float", 5.0),
+                              ("m_itemDamage", "string", '{"price": 0, "ratio": 0, "active": false}'),
+                              ("m_itemHealth", "string", '{"price": 0, "ratio": 0, "active": false}')]),
 ]
 
 

@@ -6,6 +6,7 @@
 // caught half way. The decision is made in Box2D's pre-solve from the contact normal.
 // Collision enter/exit messages are still sent for contacts that pass through.
 
+#include "engine/core/vec2.h"
 #include "engine/physics/effector2d.h"
 
 #include <box2d/box2d.h>
@@ -18,8 +19,10 @@ class PlatformEffector2D : public Effector2D {
     float surfaceArc = 180.0f;
     float rotationalOffset = 0.0f;
 
-    // `normal` points from the platform towards the other body (world space).
+    // `normal` points from the platform towards the other body (world space). Valid once the
+    // effector has taken part in a step: collision messages may ask whether a contact passes.
     bool Accepts(b2Vec2 normal) const;
+    bool Accepts(Vec2 normal) const { return Accepts(b2Vec2(normal.x, normal.y)); }
 
   protected:
     void PrepareStep() override;

@@ -34,11 +34,18 @@ void ObjectMonsterFly1::UpdatePath(engine::Vec3 value, int index) {
 
 void ObjectMonsterFly1::OnTriggerEnter2D(engine::Collider2D* other) {
     if (m_dead || !other || !other->gameObject()->CompareTag(GameConstant::TAG_PLAYER)) return;
+    m_ballInBody = true;
     GameController::UpdateHealth(-m_healthReduce);
 }
 
+void ObjectMonsterFly1::OnTriggerExit2D(engine::Collider2D* other) {
+    if (other && other->gameObject()->CompareTag(GameConstant::TAG_PLAYER)) m_ballInBody = false;
+}
+
 void ObjectMonsterFly1::OnWeakSpotTouched(engine::Collider2D* other) {
-    if (m_dead || !other || !other->gameObject()->CompareTag(GameConstant::TAG_PLAYER)) return;
+    if (m_dead || m_ballInBody || !other ||
+        !other->gameObject()->CompareTag(GameConstant::TAG_PLAYER))
+        return;
     MonsterDeath::PlaySound(*gameObject());
     m_dead = true;
     m_tween.Kill();

@@ -2,8 +2,9 @@
 // A flying monster that travels its route back and forth and hurts the ball through its own
 // trigger. Its weak spot is a trigger on a direct child (ObjectMonsterFly1Child): the ball
 // touching it kills the monster, which stops where it is, hides m_body, plays "dead" and
-// leaves its death effect. A dying monster hurts no more. Give it no Rigidbody2D: the weak
-// spot's messages would then reach the monster's own trigger handler too.
+// leaves its death effect; a ball already in the body when it grazes the weak spot only got
+// hurt (the ball is bigger than the gap between the two). A dying monster hurts no more. Give it no
+// Rigidbody2D: the weak spot's messages would then reach the monster's own trigger handler too.
 //
 // m_path: way points in the parent's space (a polyline drawn for it in the level editor
 // fills it); an empty route leaves it where the content put it.
@@ -36,6 +37,7 @@ class ObjectMonsterFly1 : public engine::Component, public engine::LevelShapeRec
     void Start() override;
     void OnDestroy() override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
+    void OnTriggerExit2D(engine::Collider2D* other) override;
 
     bool IsDead() const { return m_dead; }
     const std::vector<engine::Vec3>& GetPath() const { return m_path; }
@@ -44,6 +46,7 @@ class ObjectMonsterFly1 : public engine::Component, public engine::LevelShapeRec
     void OnWeakSpotTouched(engine::Collider2D* other);
 
   private:
+    bool m_ballInBody = false;
     engine::TweenHandle m_tween;
     engine::Subscriptions m_subs;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collision2d.h"
 #include "engine/physics/physics2d.h"
+#include "engine/physics/platform_effector2d.h"
 #include "game/core/game_constant.h"
 #include "game/enemies/monster_death.h"
 #include "game/level/game_controller.h"
@@ -44,6 +45,11 @@ void ObjectMonsterMoveFlat::OnCollisionEnter2D(const engine::Collision2D& collis
         !collision.gameObject->CompareTag(GameConstant::TAG_PLAYER))
         return;
     if (collision.otherCollider && collision.otherCollider != m_collider.get()) return;
+    // A one-way body lets a ball that runs into its face or its back pass through into the
+    // damaging trigger; such a contact still reports a collision, and only a landing kills.
+    if (auto* oneWay = gameObject()->GetComponent<engine::PlatformEffector2D>();
+        oneWay && collision.contactCount() > 0 && !oneWay->Accepts(-collision.GetContact(0).normal))
+        return;
     MonsterDeath::PlaySound(*gameObject());
     m_dead = true;
     if (collision.rigidbody)

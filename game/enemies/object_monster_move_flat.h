@@ -3,10 +3,12 @@
 // half a body width (plus 0.5 units) of its middle. It keeps its height: the vertical speed
 // is held at zero every physics step, so it walks on over the end of a ledge.
 //
-// Its solid collider is the weak spot: the ball colliding with it kills the monster and is
-// bounced up. The damaging trigger sits on a direct child (ObjectMonsterMoveFlatChild). Walls
-// are found with rays against m_wallLayer at every FixedUpdate; if walls are found on both
-// sides in the same step it walks left.
+// Its solid collider is the weak spot: the ball landing on it kills the monster and is
+// bounced up. With a one-way effector on the monster (as the shipped walker has) the body is
+// solid only from above: a ball that runs into its face or its back passes through and meets
+// the damaging trigger on a direct child (ObjectMonsterMoveFlatChild) instead. Walls are
+// found with rays against m_wallLayer at every FixedUpdate; if walls are found on both sides
+// in the same step it walks left.
 
 #include <cstdint>
 

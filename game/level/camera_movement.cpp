@@ -134,6 +134,8 @@ void CameraMovement::OnUpdateSmooth(float value, bool forceUpdate) {
         return;
     }
     if (value != m_smoothTime) {
+        // Only a running wait is a change on its way: a forced stiffening stops the wait but
+        // leaves its value, which must then be waited for anew, or the camera stays stiff.
         if (value == m_fakeSmoothTime && m_smoothTimer) return;
         m_fakeSmoothTime = value;
         StopSmoothTimer();

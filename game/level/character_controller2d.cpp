@@ -169,14 +169,19 @@ void CharacterController2D::Resume() {
 }
 
 void CharacterController2D::OnReady() {
-    if (m_hasBoss) return;
-    m_stop = false;
-    m_stopMove = false;
+    if (!m_hasBoss) Run();
 }
 
 void CharacterController2D::OnPlayReady() {
+    Run();
+}
+
+void CharacterController2D::Run() {
     m_stop = false;
     m_stopMove = false;
+    // Held still, the motor made no ground check: look now, so a tap before the first physics
+    // step already jumps.
+    CheckGrounded();
 }
 
 void CharacterController2D::OnActiveBoss(bool) {

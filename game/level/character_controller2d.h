@@ -66,6 +66,7 @@ class CharacterController2D : public engine::Component {
     engine::Collider2D* GetColidder() const { return m_collider.get(); }
 
   private:
+    void Run();
     void SetMaterial(size_t index);
     float CarrierSpeedX() const;
     engine::Subscriptions m_subs;

@@ -1,6 +1,7 @@
 #include "game/level/game_play_scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/anim/tweens.h"
 #include "engine/content/component_registry.h"
@@ -44,6 +45,8 @@ void GamePlayScene::Reflect(engine::ComponentType<GamePlayScene>& t) {
 void GamePlayScene::Awake() {
     if (!MainController::ConfigLoaded()) return;
     m_configured = true;
+    // The panel hears the boss's offers from now on, while it is still hidden.
+    if (auto* panel = m_panelBoostItems.get()) panel->Init();
     m_subs += GameController::initUIEvent.Subscribe([this](int m) { InitUI(m); });
     m_subs += GameController::updatePointEvent.Subscribe([this](int r) { OnUpdatePoint(r); });
     m_subs += GameController::updateHealthEvent.Subscribe([this](float p) { OnUpdateHealth(p); });
@@ -63,7 +66,7 @@ void GamePlayScene::Awake() {
     if (auto* effect = m_effectKey.get(); effect && effect->Initialize())
         m_subs +=
             effect->instance().onComplete.Subscribe([this](engine::TrackEntry&) { ActiveKey(); });
-    m_ready = false;
+    m_ready = m_readyPlayPending = false;
     keyTarget = m_keyTarget;
     m_keyQuantity = 0;
     if (auto* notice = m_noVideoAds.get()) m_startPosNoVideo = notice->localPosition();
@@ -77,6 +80,7 @@ void GamePlayScene::Start() {
 
 void GamePlayScene::OnDestroy() {
     m_subs.clear();
+    if (auto* panel = m_panelBoostItems.get()) panel->Clear();
     m_treasureEffectDone.reset();
     engine::Tweens::Kill(this);
     if (auto* notice = m_noVideoAds.get()) engine::Tweens::Kill(notice);
@@ -124,6 +128,7 @@ void GamePlayScene::OnReady() {
                 if (auto* mask = s->m_maskObject.get()) mask->SetActive(false);
                 s->m_ready = true;
                 GameController::Ready();
+                if (std::exchange(s->m_readyPlayPending, false)) GameController::ReadyPlay();
             });
     };
     engine::Tweens::Int(0, 500, 1.0f, setSize)
@@ -172,7 +177,12 @@ void GamePlayScene::OnTargetUpdate(TargetType type) {
     if (auto* o = m_ballTarget.get()) o->SetActive(type == TargetType::Ball);
     if (auto* b = m_bossTarget.get(); b && b->gameObject()->parent())
         b->gameObject()->parent()->SetActive(false);
-    GameController::ReadyPlay();
+    // Targets announce themselves on their first update, while the mask still opens; the ball
+    // must not run before it has.
+    if (m_ready)
+        GameController::ReadyPlay();
+    else
+        m_readyPlayPending = true;
 }
 
 void GamePlayScene::ShowKeys(int count) {
@@ -215,8 +225,8 @@ void GamePlayScene::OnActiveBoss(const std::string& avatar, bool activeItem) {
         if (auto* p = b->gameObject()->parent()) p->SetActive(true);
         b->m_sprite = avatar;
     }
-    engine::GameObject* panel = m_panelBoostItems.get();
-    if (panel) panel->SetActive(activeItem);
+    PanelBoostItems* panel = m_panelBoostItems.get();
+    if (panel) panel->gameObject()->SetActive(activeItem);
     // The panel's closing starts play; without one there is nothing to wait for.
     if (!activeItem || !panel) GameController::ReadyPlay();
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "game/level/panel_boost_items.h"
 #include "game/level/target_type.h"
 
 namespace ballrun {
@@ -40,12 +41,14 @@ class GamePlayScene : public engine::Component {
     engine::Handle<engine::ui::Label> m_textHeart;
     engine::Handle<engine::GameObject> m_noVideoAds;
     engine::Handle<engine::SkeletonGraphic> m_effectKey;
-    engine::Handle<engine::GameObject> m_panelBoostItems;  // the boost items panel's object
+    engine::Handle<PanelBoostItems> m_panelBoostItems;
     engine::Handle<engine::GameObject> m_objectTreasureKeys;
     std::vector<std::string> m_spriteKeys;  // [filled slot, empty slot] texture names
 
     engine::Handle<engine::GameObject> m_player;
     bool m_ready = false;
+    // A target announced while the mask still opens: play is let go only once it has opened.
+    bool m_readyPlayPending = false;
     int m_keyQuantity = 0;
     int m_maxPoint = 0;
     bool m_bossLevel = false;

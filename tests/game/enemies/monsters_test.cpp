@@ -36,7 +36,9 @@
 #include "game/enemies/object_monster_move_up_down.h"
 #include "game/enemies/object_monster_static.h"
 #include "game/game_components.h"
+#include "game/level/character_controller2d.h"
 #include "game/level/game_controller.h"
+#include "game/level/input_controller.h"
 #include "game/level/player.h"
 #include "tests/test_support.h"
 
@@ -107,11 +109,12 @@ class MonstersTest : public ::testing::Test {
         ballBody->SetPosition(p);
         ballBody->SetVelocity(velocity);
     }
-    void Wall(Vec2 center, Vec2 size) {
+    GameObject* Wall(Vec2 center, Vec2 size) {
         GameObject* w = GameObject::Create("wall");
         w->SetLayer(9);
         w->SetPosition(center);
         w->AddComponent<engine::BoxCollider2D>()->SetSize(size);
+        return w;
     }
     int DeathSounds() const {
         int n = 0;
@@ -217,6 +220,80 @@ TEST_F(MonstersTest, BodyEntryReportedBeforeTheWeakSpotStillHurts) {
     Seconds(0.3);
     EXPECT_TRUE(walker->IsDead());
     EXPECT_EQ(MainModel::health, 80);
+}
+
+// The shipped ball, run by its own motor over a floor, meets a walker the ways a level
+// makes it: running into its face or catching up with its back hurts and lets the ball
+// through with the walker still walking; landing on it from a jump squashes it unhurt.
+TEST_F(MonstersTest, AWalkerHurtsABallThatBumpsItAndDiesUnderOneThatLandsOnIt) {
+    struct Case {
+        const char* what;
+        float ballX;  // the ball starts here on the floor, the walker at 0
+        int walkerDirection;
+        int jumpAt;  // physics step of the jump, -1: none
+        bool squashed;
+    } cases[] = {
+        {"head-on", -4.0f, -1, -1, false},
+        {"from behind", -3.0f, 1, -1, false},
+        {"head-on, running left", 4.0f, 1, -1, false},
+        {"landing on it", -12.0f, -1, 20, true},
+        {"landing on its back", -5.0f, 1, 8, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ASSERT_TRUE(test_support::PutShippedPrefabs({"ball", "effect-jump"}));
+        auto skeleton =
+            engine::SkeletonData::Parse(test_support::ReadSource("content/skeletons/ball.json"));
+        ASSERT_TRUE(skeleton.Ok()) << skeleton.error;
+        engine::SkeletonLibrary::Put("ball", skeleton.data);
+        GameObject::Destroy(ball);
+        Wall({0, -0.5f}, {80, 1})->SetTag("ground");
+        GameObject* rolling = Spawn("ball", {c.ballX, 0.45f});
+        engine::Handle<ObjectMonsterMoveFlat> walker =
+            Spawn("ObjectMonsterMoveFlat", {0, 0.4f})->GetComponent<ObjectMonsterMoveFlat>();
+        Seconds(0.1);
+        walker->m_direction = c.walkerDirection;
+        rolling->GetComponent<CharacterController2D>()->m_direction = c.ballX < 0 ? 1 : -1;
+        GameController::ReadyPlay();
+        for (int step = 0; step < 120; ++step) {
+            if (step == c.jumpAt) InputController::jumpAction.Raise();
+            eng.RunFrame(0.02);
+        }
+        EXPECT_EQ(!walker || walker->IsDead(), c.squashed) << "a squashed walker is gone by now";
+        EXPECT_EQ(MainModel::health, c.squashed ? 100 : 80);
+        EXPECT_GT(std::fabs(rolling->position().x), 4.0f) << "the ball went on";
+        TearDown();
+    }
+}
+
+// The flyer's bulb sits on its head, but a ball is big enough to graze it while passing
+// through the body: only a ball that meets the bulb from outside the body kills.
+TEST_F(MonstersTest, AFlyerHurtsABallPassingThroughItsBodyAndDiesOnlyFromItsBulb) {
+    struct Case {
+        const char* what;
+        Vec2 from, velocity;
+        bool dies;
+        int health;
+    } cases[] = {
+        {"through the middle", {-2, 0}, {7, 0}, false, 80},
+        {"through the upper body", {-2, 0.5f}, {7, 0}, false, 80},
+        {"back from the right", {2, 0.3f}, {-7, 0}, false, 80},
+        {"onto the bulb from above", {0, 2}, {0, -14}, true, 100},
+        {"into the bulb from the side", {-2, 1.0f}, {7, 0}, true, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        engine::Handle<ObjectMonsterFly1> flyer =
+            Spawn("ObjectMonsterFly1")->GetComponent<ObjectMonsterFly1>();
+        Seconds(0.1);
+        BallAt(c.from, c.velocity);
+        Seconds(0.6);
+        EXPECT_EQ(!flyer || flyer->IsDead(), c.dies);
+        EXPECT_EQ(MainModel::health, c.health);
+        TearDown();
+    }
 }
 
 TEST_F(MonstersTest, StaticMonsterDiesOnItsLastTouchAndEveryTouchHurts) {

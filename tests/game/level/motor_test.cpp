@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/tween_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -7,8 +8,10 @@
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/core/main_model.h"
 #include "game/level/character_controller2d.h"
 #include "game/level/game_controller.h"
+#include "game/level/game_play_scene.h"
 #include "game/level/input_controller.h"
 
 namespace {
@@ -25,7 +28,10 @@ constexpr int kGroundLayer = 9;
 class MotorTest : public ::testing::Test {
   protected:
     // Systems belong to the engine for the fixture's life; SetUp may run again per case.
-    MotorTest() { eng.AddSystem(std::make_unique<engine::PhysicsSystem>()); }
+    MotorTest() {
+        eng.AddSystem(std::make_unique<engine::PhysicsSystem>());
+        eng.AddSystem(std::make_unique<engine::TweenManager>());
+    }
     void SetUp() override {
         engine::Time::Reset();
         scene = engine::SceneManager::CreateEmptyScene("motor");
@@ -34,6 +40,7 @@ class MotorTest : public ::testing::Test {
     void TearDown() override {
         engine::SceneManager::Shutdown();
         engine::Time::Reset();
+        ballrun::MainModel::ResetForTests();
     }
     GameObject* Block(const char* name, const char* tag, Vec2 at, Vec2 size) {
         GameObject* o = GameObject::Create(name);
@@ -158,6 +165,31 @@ TEST_F(MotorTest, ABossLevelWaitsForReadyPlayAndStopsStopTheBall) {
     m->UnLock();
     m->UnLock();
     EXPECT_EQ(ballrun::InputController::jumpAction.SubscriberCount(), 1u);
+}
+
+// A star level: the stars announce the target on their first update, while the opening mask
+// still runs. The ball holds still until the mask has opened, and a tap in the first frame
+// it runs jumps.
+TEST_F(MotorTest, AStarLevelHoldsTheBallUntilReadyAndTheFirstTapThenJumps) {
+    ballrun::MainModel::configLoaded = true;
+    CharacterController2D* m = Ball({0, 0.5f});
+    auto* input = GameObject::Create("input")->AddComponent<ballrun::InputController>();
+    GameObject::Create("hud")->AddComponent<ballrun::GamePlayScene>();
+    int readyAt = -1, frame = 0;
+    auto sub = GameController::readyEvent.Subscribe([&] { readyAt = frame; });
+    Steps(1);                      // first updates: the HUD starts the level
+    GameController::LevelReady();  // the content is in place: the mask starts opening
+    GameController::UpdateTarget(ballrun::TargetType::Star);
+    const Vec2 start = m->gameObject()->position();
+    for (frame = 1; frame < 200 && readyAt < 0; ++frame) {
+        Steps(1);
+        ASSERT_NEAR(m->gameObject()->position().x, start.x, 1e-4f) << "frame " << frame;
+    }
+    ASSERT_GE(readyAt, 95) << "the mask takes 2 s";
+    input->JumOnclick();
+    Steps(1);
+    EXPECT_GT(m->m_rigidbody2D->velocity().y, 1.0f) << "the first tap jumps";
+    EXPECT_GT(m->gameObject()->position().x, start.x) << "and the ball runs";
 }
 
 }  // namespace
