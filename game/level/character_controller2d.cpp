@@ -121,7 +121,8 @@ void CharacterController2D::Move(int move) {
     m_readyReverse = !m_isGrounded && tag == GameConstant::TAG_GROUND;
     bool wasWall = m_isWall;
     m_isWall = !tag.empty();
-    body->SetVelocity({m_maxVelocity * static_cast<float>(move == 1 ? 1 : -1), vy});
+    body->SetVelocity(
+        {m_maxVelocity * static_cast<float>(move == 1 ? 1 : -1) + CarrierSpeedX(), vy});
     moveEvent.Raise(move, tag, gameObject());
     GameController::UpdateSmoothCamera(
         m_isWall ? GameConstant::CAMERA_SMOOTH_WALL : GameConstant::CAMERA_SMOOTH_MOVE,
@@ -138,6 +139,16 @@ bool CharacterController2D::RisesOver(const engine::Bounds2D& b, Vec2 dir, float
     if (rise <= kWallRayRise) return false;  // the face the ray met is still ahead at the top
     return !engine::Physics2D::Raycast({b.center.x, b.center.y + rise}, dir, b.extents().x + 0.1f,
                                        m_groundLayer);
+}
+
+float CharacterController2D::CarrierSpeedX() const {
+    // A platform the ball rides (its parent, by the ride rule) moves it along: the run is
+    // relative to the platform, as a child's motion is to its parent's.
+    engine::GameObject* parent = gameObject()->parent();
+    engine::Rigidbody2D* carrier =
+        parent ? parent->GetComponentInParent<engine::Rigidbody2D>() : nullptr;
+    if (!carrier || carrier->bodyType() != engine::RigidbodyType2D::Kinematic) return 0.0f;
+    return carrier->lastStepVelocity().x;
 }
 
 void CharacterController2D::Jump() {
