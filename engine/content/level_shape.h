@@ -12,6 +12,7 @@ namespace engine {
 
 struct LevelShape {
     enum class Kind { Point, Rectangle, Ellipse, Polygon, Polyline };
+    static constexpr unsigned Bit(Kind k) { return 1u << static_cast<unsigned>(k); }
     Kind kind = Kind::Point;
     Vec2 size;                 // rectangle and ellipse: full width and height
     std::vector<Vec2> points;  // polygon and polyline, counter-clockwise as drawn in the world
@@ -21,6 +22,10 @@ class LevelShapeReceiver {
   public:
     virtual ~LevelShapeReceiver() = default;
     virtual void SetLevelShape(const LevelShape& shape) = 0;
+    // The kinds of shape (LevelShape::Bit masks) an object sizes itself from; the level builder
+    // refuses one drawn otherwise, so a click with the point tool does not leave a default size
+    // nobody drew. 0: any kind will do.
+    virtual unsigned LevelShapeKinds() const { return 0; }
 };
 
 }  // namespace engine

@@ -300,13 +300,45 @@ class Builder {
             if (!r) continue;
             if (!checked) {
                 checked = true;
-                if (std::string why = ShapeProblem(shape); !why.empty()) {
+                std::string why = KindProblem(shape.kind, r->LevelShapeKinds());
+                if (why.empty()) why = ShapeProblem(shape);
+                if (!why.empty()) {
                     m_errors.push_back(where + ": " + why);
                     return;
                 }
             }
             r->SetLevelShape(shape);
         }
+    }
+
+    static const char* KindName(LevelShape::Kind kind) {
+        switch (kind) {
+            case LevelShape::Kind::Point:
+                return "point";
+            case LevelShape::Kind::Rectangle:
+                return "rectangle";
+            case LevelShape::Kind::Ellipse:
+                return "ellipse";
+            case LevelShape::Kind::Polygon:
+                return "polygon";
+            case LevelShape::Kind::Polyline:
+                return "polyline";
+        }
+        return "shape";
+    }
+
+    static std::string KindProblem(LevelShape::Kind kind, unsigned wanted) {
+        if (wanted == 0 || (wanted & LevelShape::Bit(kind))) return {};
+        std::vector<std::string> names;
+        for (LevelShape::Kind k :
+             {LevelShape::Kind::Rectangle, LevelShape::Kind::Ellipse, LevelShape::Kind::Polygon,
+              LevelShape::Kind::Polyline, LevelShape::Kind::Point})
+            if (wanted & LevelShape::Bit(k)) names.push_back(std::string("a ") + KindName(k));
+        std::string list;
+        for (size_t i = 0; i < names.size(); ++i)
+            list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+        return std::string("it is drawn as a") + (kind == LevelShape::Kind::Ellipse ? "n " : " ") +
+               KindName(kind) + ", but it takes its size from its shape: draw it as " + list;
     }
 
     // A shape an object takes its size or path from must have one: a click with the
@@ -330,7 +362,9 @@ class Builder {
                 if (shape.points.size() < 2)
                     return "its polyline has " + std::to_string(shape.points.size()) +
                            " point; a line needs at least 2";
-                return {};
+                for (Vec2 p : shape.points)
+                    if ((p - shape.points.front()).Length() >= 0.01f) return {};
+                return "its polyline has no length (all its points are at one place)";
             case LevelShape::Kind::Point:
                 return {};
         }

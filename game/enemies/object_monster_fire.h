@@ -23,7 +23,8 @@ class ObjectMonsterFire : public engine::Component {
   public:
     int m_healthReducee = 20;  // contact damage
     int m_damage = 20;         // each bullet's
-    float m_bulletSpeed = 5.0f;
+    static constexpr float kDefaultBulletSpeed = 5.0f;
+    float m_bulletSpeed = kDefaultBulletSpeed;
     float m_timeShoot = 2.0f;  // seconds of rest between attacks
     engine::Handle<engine::SkeletonAnimation> m_skeleton;
     engine::PrefabRef m_bullet;

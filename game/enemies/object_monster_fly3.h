@@ -25,9 +25,11 @@ namespace ballrun {
 class ObjectMonsterFly3 : public engine::Component, public engine::LevelShapeReceiver {
   public:
     std::vector<engine::Vec3> m_path;
-    float m_moveTime = 4.0f;  // seconds per pass
+    static constexpr float kDefaultMoveTime = 4.0f;
+    float m_moveTime = kDefaultMoveTime;  // seconds per pass
     int m_healthReduce = 20;
-    float m_bulletSpeed = 5.0f;
+    static constexpr float kDefaultBulletSpeed = 5.0f;
+    float m_bulletSpeed = kDefaultBulletSpeed;
     float m_timeShoot = 2.0f;
     int m_damage = 20;
     engine::Handle<engine::GameObject> m_body;

@@ -14,6 +14,9 @@ class LevelArea : public engine::LevelShapeReceiver {
 
     // A rectangle of no area keeps the size the content gave.
     void SetLevelShape(const engine::LevelShape& shape) override;
+    unsigned LevelShapeKinds() const override {
+        return engine::LevelShape::Bit(engine::LevelShape::Kind::Rectangle);
+    }
 
   protected:
     explicit LevelArea(engine::Vec2 size) : m_size(size) {}

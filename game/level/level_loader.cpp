@@ -9,6 +9,7 @@
 #include "engine/content/tiled_map.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
+#include "game/level/route_check.h"
 #include "game/objects/mechanism_check.h"
 
 namespace ballrun {
@@ -110,6 +111,19 @@ engine::GameObject* LevelLoader::LoadText(std::string_view text, const std::stri
     engine::GameObject* root = engine::TiledLevelBuilder::Build(
         *parsed.map, source, *parent.scene(), &parent, &buildError);
     if (!root) return fail(buildError);
+    const engine::TiledMap& map = *parsed.map;
+    const engine::Vec2 mapSize =
+        map.infinite ? engine::Vec2{}
+                     : engine::Vec2{static_cast<float>(map.PixelLengthToWorld(
+                                        static_cast<double>(map.width) * map.tileWidth)),
+                                    static_cast<float>(map.PixelLengthToWorld(
+                                        static_cast<double>(map.height) * map.tileHeight))};
+    if (std::string bad = RouteCheck::Problem(*root, source, mapSize); !bad.empty()) {
+        // Out of the physics at once, as the builder does with a level it refuses.
+        root->SetActive(false);
+        engine::GameObject::Destroy(root);
+        return fail(bad);
+    }
     MechanismCheck::Warn(*root, source);
     return root;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Warnings for a level's mechanisms that load but cannot work as drawn: a switch or plate whose
 // key string nothing receives, a door, lock or elevator without a key string, a lock whose
-// string no door key carries, a moving platform whose path has fewer than two points. Each
-// warning names the level and the object; the level plays on. Main thread only.
+// string no door key carries, a moving platform or bomber whose path cannot move it, levers
+// that share a sync group, and times, speeds or pictures out of range (these get a value that
+// plays, named in the warning). Each warning names the level and the object; the level plays
+// on. Main thread only.
 
 #include <string>
 #include <vector>

@@ -21,6 +21,9 @@ class ObjecPillar : public engine::Component, public engine::LevelShapeReceiver 
 
     static void Reflect(engine::ComponentType<ObjecPillar>& t);
     void SetLevelShape(const engine::LevelShape& shape) override;
+    unsigned LevelShapeKinds() const override {
+        return engine::LevelShape::Bit(engine::LevelShape::Kind::Rectangle);
+    }
     void Awake() override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 };

@@ -25,8 +25,9 @@ namespace ballrun {
 class ObjectDoor : public engine::Component {
   public:
     std::string m_key;
-    float m_time = 1.0f;      // seconds of one opening or closing
-    float m_distance = 4.0f;  // how far the panel rises (local y)
+    static constexpr float kDefaultTime = 1.0f;
+    float m_time = kDefaultTime;  // seconds of one opening or closing
+    float m_distance = 4.0f;      // how far the panel rises (local y)
     engine::SpriteMaskInteraction m_maskInteraction =
         engine::SpriteMaskInteraction::VisibleInsideMask;
     engine::Handle<engine::GameObject> m_door;

@@ -26,8 +26,9 @@ class ObjectElevator : public engine::Component, public engine::LevelShapeReceiv
     static constexpr float MIN_Y = 0.5f;  // the floor's local y at the bottom stop
 
     std::string m_key;
-    float m_time = 4.0f;    // seconds of a full trip
-    float m_height = 4.0f;  // the shaft; the floor travels m_height − 1.1
+    static constexpr float kDefaultTime = 4.0f;
+    float m_time = kDefaultTime;  // seconds of a full trip
+    float m_height = 4.0f;        // the shaft; the floor travels m_height − 1.1
     bool m_topToBot = false;
     engine::Handle<engine::GameObject> m_floor;
     engine::Handle<engine::GameObject> m_gear;
@@ -39,6 +40,9 @@ class ObjectElevator : public engine::Component, public engine::LevelShapeReceiv
 
     static void Reflect(engine::ComponentType<ObjectElevator>& t);
     void SetLevelShape(const engine::LevelShape& shape) override;
+    unsigned LevelShapeKinds() const override {
+        return engine::LevelShape::Bit(engine::LevelShape::Kind::Rectangle);
+    }
     void Awake() override;
     void Update() override;
     void OnDestroy() override;

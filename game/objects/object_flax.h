@@ -29,6 +29,9 @@ class ObjectFlax : public engine::Component, public engine::LevelShapeReceiver {
 
     static void Reflect(engine::ComponentType<ObjectFlax>& t);
     void SetLevelShape(const engine::LevelShape& shape) override;
+    unsigned LevelShapeKinds() const override {
+        return engine::LevelShape::Bit(engine::LevelShape::Kind::Rectangle);
+    }
     void Awake() override;
 
     int GetDamage() const { return m_healthReduce; }

@@ -25,6 +25,10 @@ class ObjectGround : public engine::Renderer, public engine::LevelShapeReceiver 
 
     static void Reflect(engine::ComponentType<ObjectGround>& t);
     void SetLevelShape(const engine::LevelShape& shape) override;
+    unsigned LevelShapeKinds() const override {
+        return engine::LevelShape::Bit(engine::LevelShape::Kind::Rectangle) |
+               engine::LevelShape::Bit(engine::LevelShape::Kind::Polygon);
+    }
     void Awake() override;
     void Draw(const engine::RenderContext& context) override;
     bool WorldBounds(engine::RectF* out) override;

@@ -20,7 +20,8 @@ class ObjectIsland : public engine::Component, public engine::LevelShapeReceiver
     enum class Type { Spring = 0, Summer = 1, Autumn = 2, Winter = 3 };
 
     std::vector<engine::Vec3> m_path;
-    float m_moveTime = 4.0f;  // seconds per pass
+    static constexpr float kDefaultMoveTime = 4.0f;
+    float m_moveTime = kDefaultMoveTime;  // seconds per pass
     Type m_spriteType = Type::Spring;
     std::vector<std::string> m_sprites;  // one skin per type, in the order of Type
 

@@ -30,8 +30,11 @@ class ObjectSwitch : public engine::Component {
     static constexpr float kOnAngle = 130.0f;
     static constexpr float kOffAngle = 50.0f;
 
+    // Every lever that sets no sync key of its own is in this group.
+    static constexpr const char* kDefaultSyncKey = "SYNC-KEY-1";
+
     std::vector<std::string> m_keys;
-    std::string m_syncKey = "SYNC-KEY-1";
+    std::string m_syncKey = kDefaultSyncKey;
     engine::Handle<engine::GameObject> m_switchJoin;
     engine::Handle<engine::GameObject> m_switchIcon;
 
