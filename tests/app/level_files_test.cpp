@@ -129,6 +129,17 @@ TEST(LevelFiles, ALevelThatCannotBeLoadedEndsTheRunAtOnceWithOneErrorAndStatus3)
          "crosses or touches itself"},
         {"faraway.tmj", edited([](json& m) { ObjectNamed(m, "coin")["x"] = 1e9; }),
          "faraway.tmj: object 9 'coin': lies outside the world"},
+        {"route.tmj", edited([](json& m) {
+             json island = Point(92, "ferry", "Island", 640, 320);
+             island["properties"] = {
+                 {{"name", "m_path"}, {"type", "string"}, {"value", "[[20, 8], [1e30, 8]]"}}};
+             Objects(m).push_back(island);
+         }),
+         "route.tmj: ObjectIsland 'ferry': route point 2 (1e+30, 8) lies outside the world"},
+        {"pointlift.tmj",
+         edited([](json& m) { Objects(m).push_back(Point(93, "lift", "Elevator", 640, 320)); }),
+         "pointlift.tmj: object 93 'lift': it is drawn as a point, but it takes its size from its "
+         "shape: draw it as a rectangle"},
         {"template.tmj", edited([](json& m) { ObjectNamed(m, "star")["template"] = "star.tx"; }),
          "template.tmj: object 12 'star': template 'star.tx' is in Tiled's XML format"},
         {"huge.tmj", [] { return std::string((16u << 20) + 1, ' '); },

@@ -28,6 +28,14 @@ struct Zone : engine::Component, engine::LevelShapeReceiver {
     }
 };
 
+// Takes its size from a rectangle only, as a platform does.
+struct Pad : Zone {
+    unsigned LevelShapeKinds() const override {
+        return engine::LevelShape::Bit(engine::LevelShape::Kind::Rectangle);
+    }
+    static void Reflect(engine::ComponentType<Pad>&) {}
+};
+
 // 32 px tiles, 10 x 5 tiles: one unit per tile, the map is 5 units high.
 std::string Map(const std::string& objects) {
     return R"({"type": "map", "version": "1.10", "orientation": "orthogonal", "renderorder": "right-down",
@@ -42,6 +50,7 @@ class TiledLevelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::ComponentRegistry::Add<Zone>("Zone");
+        engine::ComponentRegistry::Add<Pad>("Pad");
         engine::PrefabLibrary::Put("marker",
                                    nlohmann::json::parse(R"({"name": "Marker", "tag": "star"})"));
         scene = engine::SceneManager::CreateEmptyScene("level");
@@ -147,6 +156,16 @@ TEST_F(TiledLevelTest, BadObjectsNameTheMapAndTheObject) {
              "properties": [{"name": "m_points", "type": "string", "value": "[[0, 0], [4, 4], [4, 0], [0, 2]]"}]})",
          "object 12 'knot': the physics cannot take its shape, an outline that crosses or touches "
          "itself"},
+        {R"({"id": 14, "name": "lift", "type": "Pad", "x": 64, "y": 64, "width": 0, "height": 0,
+             "rotation": 0, "visible": true, "point": true})",
+         "object 14 'lift': it is drawn as a point, but it takes its size from its shape: draw it "
+         "as a rectangle"},
+        {R"({"id": 15, "name": "lift", "type": "Pad", "x": 0, "y": 160, "width": 0, "height": 0,
+             "rotation": 0, "visible": true, "polygon": [{"x": 0, "y": 0}, {"x": 64, "y": 0}, {"x": 64, "y": -32}]})",
+         "object 15 'lift': it is drawn as a polygon, but it takes its size from its shape"},
+        {R"({"id": 16, "name": "rail", "type": "Zone", "x": 64, "y": 64, "width": 0, "height": 0,
+             "rotation": 0, "visible": true, "polyline": [{"x": 0, "y": 0}, {"x": 0.1, "y": 0}]})",
+         "object 16 'rail': its polyline has no length (all its points are at one place)"},
     };
     // A list property nested far deeper than any walk over it could go.
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');

@@ -365,7 +365,8 @@ TEST_F(MechanismsTest, MechanismsThatCannotWorkAreReportedByNameAndTheLevelStill
     place("DoorKey", "blue lock")->GetComponent<ObjectDoorKey>()->m_key = "blue";
     place("Key", "blue key")->GetComponent<ObjectKey>()->m_key = "blue";
     place("Switch", "lever")->GetComponent<ObjectSwitch>()->m_keys = {"red", "Red"};
-    place("Switch", "idle lever");
+    // Its own sync group: levers sharing one are reported on their own.
+    place("Switch", "idle lever")->GetComponent<ObjectSwitch>()->m_syncKey = "idle";
     place("SwitchPress", "plate")->GetComponent<ObjectSwitchPress>()->m_key = "green";
     engine::LogCapture log;
     auto faults = MechanismCheck::Warn(*level, "levels/x.tmj");
