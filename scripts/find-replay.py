@@ -17,6 +17,10 @@ data directory of its own: the player's data is never touched.
 """
 import argparse, concurrent.futures, json, os, subprocess, tempfile
 
+# The repository this script is in: the default game and the shipped levels are found from
+# here, wherever it is run from.
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
 def run(a, presses, frames, workdir):
     fd, path = tempfile.mkstemp(suffix=".replay", dir=workdir)
     with os.fdopen(fd, "w") as f:
@@ -81,17 +85,21 @@ def main():
     which.add_argument("--level-file", help="a Tiled map on disk")
     ap.add_argument("--out", help="where to write the replay (default: beside the level)")
     ap.add_argument("--hearts", type=int, help="play with this many hearts (to try save points)")
-    ap.add_argument("--exe", default="build/release/ballrun")
+    ap.add_argument("--exe", default=os.path.join(ROOT, "build", "release", "ballrun"),
+                    help="the game to play (default: this repository's release build)")
     ap.add_argument("--window", type=int, default=240)
     ap.add_argument("--max-presses", type=int, default=30)
     ap.add_argument("--jobs", type=int, default=os.cpu_count(), help="games played at once")
     a = ap.parse_args()
+    if not os.access(a.exe, os.X_OK):
+        raise SystemExit(f"no game at {a.exe}: build the release preset "
+                         f"(cmake --preset release && cmake --build --preset release) or pass --exe")
     if a.level_file:
         a.level_args = ["--level-file", os.path.abspath(a.level_file)]
         default_out = os.path.splitext(a.level_file)[0] + ".replay"
     else:
         a.level_args = ["--level", a.level]
-        default_out = os.path.join("content", "levels", a.level + ".replay")
+        default_out = os.path.join(ROOT, "content", "levels", a.level + ".replay")
     out_path = a.out or default_out
     presses, start = [], 10
     with tempfile.TemporaryDirectory() as work, concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
