@@ -6,6 +6,7 @@
 #include "app/ballrun/simulated_ad_screen.h"
 #include "app/ballrun/summary_ads.h"
 #include "app/ballrun/summary_boss.h"
+#include "app/ballrun/summary_bullets.h"
 #include "app/ballrun/summary_home.h"
 #include "app/ballrun/summary_result.h"
 #include "app/ballrun/summary_run_end.h"
@@ -218,6 +219,7 @@ void GameApp::CaptureLevel() {
     level["homes"] = homes;
     level["frames"] = m_framesRun;
     level["boss"] = BossSummary();
+    level["bullets"] = LiveBulletCount();
     m_level->snapshot = level;
     m_level->captured = true;
 }

@@ -85,6 +85,7 @@ TEST(LevelReplays, EveryShippedLevelIsFinishedByItsReplay) {
                 << name << ": the replay takes all " << level["stars"] << " stars before the exit";
         }
         EXPECT_EQ(level["leakedSubscribers"], 0) << name;
+        EXPECT_GE(level.value("bullets", -1), 0) << name << ": bullets alive at the exit";
         EXPECT_EQ(s["storedMapLevel"], -1) << "test play stores no progress";
         ++checked;
     }

@@ -238,4 +238,21 @@ TEST_F(ShootersTest, BulletsStopWithGameTimeAndGoWhenTheyLeaveTheLevel) {
     EXPECT_EQ(Heard("object-bullet"), 0);
 }
 
+// Bullets live under the level that fired them: a shooter's and a bomber's, still flying,
+// go when their level goes, with no burst.
+TEST_F(ShootersTest, NoBulletOutlivesItsLevel) {
+    GameObject* level = GameObject::Create("level");
+    for (const char* prefab : {"ObjectMonsterFire", "ObjectMonsterFly3"}) {
+        GameObject* m = Make(prefab, {0, 0});
+        m->SetParent(level);
+        if (auto* f = m->GetComponent<ObjectMonsterFire>()) f->m_timeShoot = 0.2f;
+        if (auto* b = m->GetComponent<ObjectMonsterFly3>()) b->m_timeShoot = 0.2f;
+    }
+    ASSERT_GE(Until([this] { return Bullets().size() >= 2; }, 3), 0.0);
+    GameObject::Destroy(level);
+    Frames(1);
+    EXPECT_TRUE(scene->FindObjectsOfType<ObjectMonsterFireBullet>(true).empty());
+    EXPECT_EQ(Heard("object-bullet"), 0);
+}
+
 }  // namespace
