@@ -1,4 +1,6 @@
 #include <CLI/CLI.hpp>
+#include <cstdint>
+#include <limits>
 
 #include "app/ballrun/game_app.h"
 
@@ -8,7 +10,8 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", o.headless, "run without a window or sound device");
     app.add_option("--data-dir", o.dataDir, "where the player's progress is kept");
     app.add_option("--resources", o.resourcesDir, "built resources directory");
-    app.add_option("--frames", o.frames, "stop after this many frames");
+    app.add_option("--frames", o.frames, "stop after this many frames")
+        ->check(CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()));
     app.add_option("--summary", o.summary,
                    "write a JSON summary of the run to FILE (- for stdout)");
     app.add_option("--scene", o.scene, "scene to start in");

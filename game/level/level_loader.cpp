@@ -75,17 +75,27 @@ std::string CheckRules(const engine::TiledMap& map, const std::string& source) {
     return {};
 }
 
+bool ReadMapFile(const std::string& path, std::string& text, std::string* error) {
+    std::string readError;
+    if (engine::ReadSmallFile(path, text, readError, LevelLoader::kMaxFileBytes)) return true;
+    if (error)
+        *error = readError + (text.size() > LevelLoader::kMaxFileBytes
+                                  ? " (a level file may hold at most 16 MiB)"
+                                  : "");
+    return false;
+}
+
 }  // namespace
+
+bool LevelLoader::CanReadFile(const std::string& path, std::string* error) {
+    std::string text;
+    return ReadMapFile(path, text, error);
+}
 
 engine::GameObject* LevelLoader::LoadFile(const std::string& path, engine::GameObject& parent,
                                           std::string* error) {
-    std::string text, readError;
-    if (!engine::ReadSmallFile(path, text, readError, kMaxFileBytes)) {
-        if (error)
-            *error = readError +
-                     (text.size() > kMaxFileBytes ? " (a level file may hold at most 16 MiB)" : "");
-        return nullptr;
-    }
+    std::string text;
+    if (!ReadMapFile(path, text, error)) return nullptr;
     return LoadText(text, path,
                     engine::TiledTemplates::FilesIn(std::filesystem::path(path).parent_path()),
                     parent, error);
