@@ -55,9 +55,10 @@ namespace {
 // Headless, --until with no --frames stops waiting after this much game time (a frame is
 // 1/60 s): far longer than any level, so only a run that can never end meets it.
 constexpr int64_t kUntilLimitFrames = 20 * 60 * 60;
-// ...or once nothing is left that could bring the condition for this long: longer than the
-// home screen's play transition and a scene load, which no input needs to finish.
-constexpr int64_t kUntilIdleFrames = 5 * 60;
+// ...or once nothing that could bring the condition was left for this long: longer than
+// what runs by itself between a last press and a level's start (a rewarded video, the home
+// screen's play transition, a scene load).
+constexpr int64_t kUntilIdleFrames = 20 * 60;
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -199,23 +200,20 @@ bool GameApp::UntilCannotCome() const {
     const auto* input = m_engine->GetSystem<engine::InputSystem>();
     // With no level open and no press to come, no level can open (the home screen's play
     // button wants a press); a level that closed already met --until end.
-    return !input || !input->replaying() || input->replayFinished();
+    if (!input || !input->replaying() || input->replayFinished()) return true;
+    const std::string waiting = input->replay().waitingFor();
+    return !waiting.empty() && !engine::SceneManager::HasScene(waiting);
 }
 
 void GameApp::WarnOfUnknownReplayScenes() {
     const auto* input = m_engine->GetSystem<engine::InputSystem>();
     if (!input || !input->replaying()) return;
     // Only now does the game know every scene: the bundled ones came with the bundles.
-    std::vector<std::string> warned;
-    for (const std::string& name : input->replay().afterScenes()) {
-        if (engine::SceneManager::HasScene(name) ||
-            std::find(warned.begin(), warned.end(), name) != warned.end())
-            continue;
-        warned.push_back(name);
-        engine::Log::Warn("The replay ", m_options.replay, " waits for 'after ", name,
-                          "', but the game has no scene '", name,
-                          "': the presses after it never play");
-    }
+    for (const auto& after : input->replay().afterLines())
+        if (!engine::SceneManager::HasScene(after.scene))
+            engine::Log::Warn(m_options.replay, ":", after.line, ": 'after ", after.scene,
+                              "': the game has no scene '", after.scene,
+                              "', so the presses after it never play");
 }
 
 void GameApp::CaptureLevel() {

@@ -1,6 +1,4 @@
 #include <CLI/CLI.hpp>
-#include <cstdint>
-#include <limits>
 
 #include "app/ballrun/game_app.h"
 
@@ -11,7 +9,14 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir, "where the player's progress is kept");
     app.add_option("--resources", o.resourcesDir, "built resources directory");
     app.add_option("--frames", o.frames, "stop after this many frames")
-        ->check(CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()));
+        ->check(CLI::Validator(
+            [](const std::string& v) {
+                // A negative count would never be reached: the run would go on for ever.
+                return v.find('-') == std::string::npos
+                           ? std::string()
+                           : "Value " + v + " is negative: a run lasts 0 frames or more";
+            },
+            "N>=0"));
     app.add_option("--summary", o.summary,
                    "write a JSON summary of the run to FILE (- for stdout)");
     app.add_option("--scene", o.scene, "scene to start in");

@@ -124,12 +124,11 @@ void RemoteConfig::ParseData(bool) {
     MainModel::levelShowInterstitialResume =
         ReadLong(KEY_SHOW_INTER_ON_RESUME_AT_LEVEL, kIntMin, kIntMax);
     MainModel::showAdBanner = rc.GetBool(KEY_SHOW_ADS_BANNER).value;
-    // What a failed fetch leaves is what was held before, not a document that was read.
-    if (m_fetchFailed)
-        engine::Log::Info(LOG_PREFIX, "PARSE DATA DONE: the fetch failed, so the values held "
-                                      "before (the last activated or the defaults) are used");
-    else
-        engine::Log::Info(LOG_PREFIX, "PARSE DATA SUCCESS");
+    // The parse itself succeeds either way; after a failed fetch it read what was held before.
+    engine::Log::Info(LOG_PREFIX, "PARSE DATA SUCCESS",
+                      m_fetchFailed ? " (the fetch failed: the values activated before, or the "
+                                      "defaults, are in use)"
+                                    : "");
 }
 
 void RemoteConfig::ApplyMapSortOrder(std::vector<std::string> order) {

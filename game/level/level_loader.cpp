@@ -1,5 +1,7 @@
 #include "game/level/level_loader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "engine/content/tiled_map.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
+#include "game/level/level_bottom.h"
 
 namespace ballrun {
 namespace {
@@ -75,6 +78,38 @@ std::string CheckRules(const engine::TiledMap& map, const std::string& source) {
     return {};
 }
 
+// The lowest point of anything the map places (pixels, y down, so the largest y), with the
+// bottom edge of a finite map: below it nothing of the level can ever catch the ball.
+void LowestPixel(const std::vector<engine::TiledLayer>& layers, double& lowest) {
+    for (const engine::TiledLayer& layer : layers) {
+        if (!layer.visible) continue;
+        if (layer.kind == engine::TiledLayerKind::Group) LowestPixel(layer.layers, lowest);
+        if (layer.kind != engine::TiledLayerKind::Objects) continue;
+        for (const engine::TiledObject& o : layer.objects) {
+            if (!o.visible) continue;
+            const double rad = o.rotation * 3.14159265358979323846 / 180.0;
+            const double c = std::cos(rad), s = std::sin(rad);
+            auto take = [&](double dx, double dy) {
+                lowest = std::max(lowest, o.y + layer.offsetY + dx * s + dy * c);
+            };
+            take(0.0, 0.0);
+            // Tile objects hang above their anchor, rectangles and ellipses below it.
+            const double h = o.shape == engine::TiledShape::Tile ? -o.height : o.height;
+            take(o.width, 0.0);
+            take(0.0, h);
+            take(o.width, h);
+            for (const engine::TiledPoint& p : o.points)
+                take(p.x, p.y);
+        }
+    }
+}
+
+double LowestPoint(const engine::TiledMap& map) {
+    double lowest = map.infinite ? -1e30 : static_cast<double>(map.height) * map.tileHeight;
+    LowestPixel(map.layers, lowest);
+    return map.PixelsToWorld(0.0, lowest).y;
+}
+
 bool ReadMapFile(const std::string& path, std::string& text, std::string* error) {
     std::string readError;
     if (engine::ReadSmallFile(path, text, readError, LevelLoader::kMaxFileBytes)) return true;
@@ -119,6 +154,7 @@ engine::GameObject* LevelLoader::LoadText(std::string_view text, const std::stri
     engine::GameObject* root = engine::TiledLevelBuilder::Build(
         *parsed.map, source, *parent.scene(), &parent, &buildError);
     if (!root) return fail(buildError);
+    root->AddComponent<LevelBottom>()->m_lowest = static_cast<float>(LowestPoint(*parsed.map));
     return root;
 }
 
