@@ -259,8 +259,11 @@ int GameApp::Run() {
     std::string unreadable;
     if (!m_options.levelFile.empty() &&
         !LevelLoader::CanReadFile(m_options.levelFile, &unreadable)) {
+        LevelManager::s_playedContent = m_options.levelFile;
         LevelManager::s_loadError = unreadable;
         engine::Log::Error("The level cannot be loaded: ", unreadable);
+        CaptureLevel();
+        m_level->leaked = 0;  // nothing was opened
     }
     const double frame = 1.0 / 60.0;
     auto last = std::chrono::steady_clock::now();
@@ -302,8 +305,7 @@ int GameApp::Run() {
         }
         if (!m_untilMet && UntilReached()) m_untilMet = true;
         // Headless, a run asked to wait for a condition always ends (a window has its player).
-        if (!m_untilMet && m_options.headless && !m_options.until.empty() &&
-            m_options.frames < 0) {
+        if (!m_untilMet && m_options.headless && !m_options.until.empty() && m_options.frames < 0) {
             if (!UntilCannotCome())
                 m_idleSince = -1;
             else if (m_idleSince < 0)

@@ -37,7 +37,7 @@ class GameApp {
     int64_t m_framesRun = 0;
     bool m_screenshotTaken = false;
     bool m_contentFailed = false;
-    bool m_untilMet = false;  // the --until condition came at some frame
+    bool m_untilMet = false;   // the --until condition came at some frame
     int64_t m_idleSince = -1;  // first frame of the current stretch with nothing left to come
     bool m_replayScenesChecked = false;
     std::string m_untilGaveUp;  // why the run stopped waiting for --until, when it did

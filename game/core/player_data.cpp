@@ -79,8 +79,9 @@ int WearableSkin(int stored, const std::vector<int>& owned) {
 
 PlayerData PlayerData::Load() {
     MainModel::unlockSkins = ReadSkins();
-    MainModel::currentSkin = WearableSkin(
-        Settings::GetInt(GameConstant::PLAYER_PREF_CURRENT_SKIN, kDefaultSkin), MainModel::unlockSkins);
+    MainModel::currentSkin =
+        WearableSkin(Settings::GetInt(GameConstant::PLAYER_PREF_CURRENT_SKIN, kDefaultSkin),
+                     MainModel::unlockSkins);
     MainModel::totalHeart = Settings::GetInt(GameConstant::PLAYER_PREF_USER_HEART, 0);
     MainModel::totalCoin = Settings::GetInt(GameConstant::PLAYER_PREF_USER_COIN, 0);
     MainModel::subscription = Settings::GetInt(GameConstant::PLAYER_PREF_SUBSCRIPTION, 0) == 1;

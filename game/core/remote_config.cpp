@@ -149,9 +149,9 @@ void RemoteConfig::ApplyMapSortOrder(std::vector<std::string> order) {
         dropped += (dropped.empty() ? "\"" : ", \"") + name + "\"";
     }
     if (!dropped.empty())
-        engine::Log::Warn(LOG_PREFIX, KEY_MAP_SORT_ORDER, " names no level content in ", dropped,
-                          kept.empty() ? "; the game's own order is used"
-                                       : "; those entries are left out");
+        engine::Log::Warn(
+            LOG_PREFIX, KEY_MAP_SORT_ORDER, " names no level content in ", dropped,
+            kept.empty() ? "; the game's own order is used" : "; those entries are left out");
     MainModel::mapSortOrder = std::move(kept);
     MainModel::FindNextBossLevel({});
 }

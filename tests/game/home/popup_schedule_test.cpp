@@ -180,8 +180,8 @@ TEST(HomeCaption, NamesTheLevelJustPlayed) {
     } rows[] = {
         {result(true, 1), 1, "Complete Tutorial"},
         {result(true, 6), 6, "Level 5"},
-        {result(false, 0), 0, "Tutorial"},  // a new player failed the tutorial
-        {result(false, 3), 3, "Level 3"},   // the level failed, not the one before it
+        {result(false, 0), 0, "Tutorial"},               // a new player failed the tutorial
+        {result(false, 3), 3, "Level 3"},                // the level failed, not the one before it
         {result(true, 1, "my-map"), 1, "Level my-map"},  // test play of a map from disk
         {result(false, 0, "my-map"), 0, "Level my-map"},
         {std::nullopt, 7, "Level 6"},  // back without a result: the last level completed
