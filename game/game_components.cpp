@@ -10,10 +10,12 @@
 #include "game/core/loading_scene.h"
 #include "game/core/remote_config.h"
 #include "game/core/sound_manager.h"
+#include "game/decoration/decoration_components.h"
 #include "game/enemies/boss_components.h"
 #include "game/enemies/monster_components.h"
 #include "game/home/main_scene.h"
 #include "game/home/popup_components.h"
+#include "game/home/popup_lucky_spin.h"
 #include "game/level/camera_components.h"
 #include "game/level/character_controller2d.h"
 #include "game/level/game_play_scene.h"
@@ -32,6 +34,7 @@
 #include "game/services/ads_manager.h"
 #include "game/services/facebook_manager.h"
 #include "game/services/notification_manager.h"
+#include "game/skins/skins_components.h"
 
 namespace ballrun {
 
@@ -58,6 +61,8 @@ void RegisterGameComponents() {
     RegisterCollectibleComponents();
     RegisterHazardComponents();
     RegisterMonsterComponents();
+    RegisterSkinsComponents();
+    RegisterDecorationComponents();
     RegisterBossComponents();
     RegisterPopupComponents();
 
@@ -106,6 +111,14 @@ void RegisterGameComponents() {
                                  {"X2FreeLevelRewardOnclick", &MainScene::X2FreeLevelRewardOnclick},
                                  {"EditThemeOnclick", &MainScene::EditThemeOnclick}})
         UiActions::Register<MainScene>(name, handler);
+    ComponentRegistry::Add<PopupLuckySpin>("PopupLuckySpin");
+    for (auto [name, handler] : {std::pair{"SpinOnclick", &PopupLuckySpin::SpinOnclick},
+                                 {"SpinAdsOnclick", &PopupLuckySpin::SpinAdsOnclick},
+                                 {"X2RewardOnclick", &PopupLuckySpin::X2RewardOnclick},
+                                 {"GotOnclick", &PopupLuckySpin::GotOnclick},
+                                 {"NoThankOnclick", &PopupLuckySpin::NoThankOnclick},
+                                 {"CloseOnclick", &PopupLuckySpin::CloseOnclick}})
+        UiActions::Register<PopupLuckySpin>(name, handler);
 }
 
 }  // namespace ballrun

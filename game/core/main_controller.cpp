@@ -48,8 +48,9 @@ void MainController::UpdateHeart(int heart) {
 
 void MainController::BuyCoinSkin(int coin, int skin) {
     if (MainModel::totalCoin < coin) return;
-    MainModel::BuySkin(skin);
-    UpdateCoin(-coin);
+    // The skin and its price go into one save, before anything shows the skin as owned.
+    MainModel::BuySkin(skin, coin);
+    updateCoinEvent.Raise(MainModel::totalCoin);
     updateStoreSkinEvent.Raise(skin);
     TrackingManager::UnlockSkin(skin);
 }

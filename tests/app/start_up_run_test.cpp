@@ -72,9 +72,8 @@ TEST(StartUp, TheHomeScreenReportsWhatItShows) {
                   home["buttons"].end())
             << b;
     EXPECT_EQ(
-        std::find(home["buttons"].begin(), home["buttons"].end(), "MainScene.EditThemeOnclick"),
-        home["buttons"].end())
-        << "the decoration button is off";
+        std::count(home["buttons"].begin(), home["buttons"].end(), "MainScene.EditThemeOnclick"), 1)
+        << "the decoration button is off; the room's own button leads into the editor";
     const json& n = r.summary["services"]["notification"];
     ASSERT_TRUE(n.is_object());
     EXPECT_EQ(n["id"], 1000);

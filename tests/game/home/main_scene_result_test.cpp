@@ -50,9 +50,7 @@ class LevelResultTest : public ::testing::Test {
         ballrun::AdsStats::Reset();
         MainModel::ResetForTests();
         MainController::LoadConfig(test_support::ReadSource("content/catalogue/store.json"));
-        auto popups =
-            nlohmann::json::parse(test_support::ReadSource("content/prefabs/main/Popups.json"));
-        engine::PrefabLibrary::Put("Popups", popups["root"]);
+        ASSERT_TRUE(test_support::PutShippedPrefabFolder("content/prefabs/main"));
         engine::SceneManager::CreateEmptyScene("Home");
         GameObject::Create("Services")->AddComponent<ballrun::AdsManager>();
         handlersBefore = MainController::SubscriberCount();
@@ -139,6 +137,7 @@ TEST_F(LevelResultTest, AfterTheTutorialOnlyTheFreeDoubleWithItsHandLeadsOn) {
 
 TEST_F(LevelResultTest, ThirtySevenCoinsShow185AndTwentyFlyBeforeTheCounterRuns) {
     MainModel::timeDelayNothanks = 1500;
+    MainModel::levelShowLuckySpin = -1;  // no lucky spin over the result after this level
     Complete(6, 37);
     EXPECT_EQ(home->m_textLevel->text(), "Level 5");
     EXPECT_EQ(Text(Find("level-reward/text-level-value")), "185");
@@ -162,6 +161,7 @@ TEST_F(LevelResultTest, ThirtySevenCoinsShow185AndTwentyFlyBeforeTheCounterRuns)
 }
 
 TEST_F(LevelResultTest, ADoubleVideoClosedEarlyPaysNothingAndOneWatchedPaysOnce) {
+    MainModel::levelShowLuckySpin = -1;  // no lucky spin over the result after this level
     Complete(6, 10);
     Press("button-x2-reward-ads");
     EXPECT_EQ(sdk.calls.back(), "ShowRewardedVideo:ads-x2-level-reward");

@@ -51,9 +51,7 @@ class TreasureTest : public ::testing::Test {
         MainModel::ResetForTests();
         MainController::LoadConfig(test_support::ReadSource("content/catalogue/store.json"));
         engine::Random::InitState(7);
-        auto doc =
-            nlohmann::json::parse(test_support::ReadSource("content/prefabs/main/Popups.json"));
-        engine::PrefabLibrary::Put("Popups", doc["root"]);
+        ASSERT_TRUE(test_support::PutShippedPrefabFolder("content/prefabs/main"));
         engine::SceneManager::CreateEmptyScene("Home");
         GameObject::Create("Services")->AddComponent<ballrun::AdsManager>();
         GameObject* popups = engine::ObjectBuilder::InstantiatePrefab("Popups", nullptr, {0, 0});
