@@ -60,22 +60,31 @@ std::string ExactlyOne(const std::vector<const engine::TiledObject*>& objects, c
            Ids(objects) + "); a level needs exactly one " + what;
 }
 
-// The game's own rules; empty when the map keeps them.
-std::string CheckRules(const engine::TiledMap& map, const std::string& source) {
+// The game's own rules broken; none when the map keeps them.
+std::vector<std::string> CheckRules(const engine::TiledMap& map, const std::string& source) {
     Found found;
     Walk(map.layers, found);
     if (!found.objectLayer)
-        return source + ": has no visible object layer (only object layers are read)";
+        return {source + ": has no visible object layer (only object layers are read)"};
+    std::vector<std::string> broken;
     if (std::string why = ExactlyOne(found.balls, kBallClass, "ball"); !why.empty())
-        return source + ": " + why;
+        broken.push_back(source + ": " + why);
     if (std::string why = ExactlyOne(found.homes, kHomeClass, "exit"); !why.empty())
-        return source + ": " + why;
+        broken.push_back(source + ": " + why);
+    if (!broken.empty()) return broken;
     const engine::TiledObject& ball = *found.balls.front();
     if (!map.infinite && map.PixelsToWorld(ball.x, ball.y).y < 0.0)
         engine::Log::Warn(source, ": object ", ball.id,
                           ball.name.empty() ? "" : " '" + ball.name + "'",
                           ": the ball starts below the bottom of the map");
     return {};
+}
+
+// The first problem, and how many more the map has of every kind.
+std::string Report(const std::vector<std::string>& problems) {
+    std::string text = problems.front();
+    if (problems.size() > 1) text += " (and " + std::to_string(problems.size() - 1) + " more)";
+    return text;
 }
 
 // The lowest point of anything the map places (pixels, y down, so the largest y), with the
@@ -149,7 +158,12 @@ engine::GameObject* LevelLoader::LoadText(std::string_view text, const std::stri
     if (!engine::TiledTemplates::Expand(doc, templates, &why)) return fail(source + ": " + why);
     engine::TiledMapResult parsed = engine::TiledMap::FromJson(doc);
     if (!parsed.map) return fail(source + ": " + parsed.error);
-    if (std::string broken = CheckRules(*parsed.map, source); !broken.empty()) return fail(broken);
+    if (std::vector<std::string> broken = CheckRules(*parsed.map, source); !broken.empty()) {
+        for (std::string& more :
+             engine::TiledLevelBuilder::Problems(*parsed.map, source, *parent.scene()))
+            broken.push_back(std::move(more));
+        return fail(Report(broken));
+    }
     std::string buildError;
     engine::GameObject* root = engine::TiledLevelBuilder::Build(
         *parsed.map, source, *parent.scene(), &parent, &buildError);

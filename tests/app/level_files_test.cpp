@@ -108,6 +108,18 @@ TEST(LevelFiles, ALevelThatCannotBeLoadedEndsTheRunAtOnceWithOneErrorAndStatus3)
         {"twohomes.tmj",
          edited([](json& m) { Objects(m).push_back(Point(91, "home 2", "Home", 900, 640)); }),
          "objects of class 'Home' (objects 6 and 91); a level needs exactly one exit"},
+        // Problems of every kind are counted: the exit, a class and a property.
+        {"many.tmj", edited([](json& m) {
+             json& objects = Objects(m);
+             objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                          [](const json& o) { return o["type"] == "Home"; }),
+                           objects.end());
+             objects.push_back(Point(90, "thing", "NoSuchClass", 64, 64));
+             ObjectNamed(m, "pit")["properties"] = {
+                 {{"name", "m_healthReduse"}, {"type", "int"}, {"value", 5}}};
+         }),
+         "many.tmj: has no exit (an object of class 'Home'); a level needs exactly one (and 2 "
+         "more)"},
         {"hidden.tmj", edited([](json& m) { m["layers"][0]["visible"] = false; }),
          "hidden.tmj: has no visible object layer"},
         {"flat.tmj", edited([](json& m) {
