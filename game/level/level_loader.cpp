@@ -12,6 +12,7 @@
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "game/level/level_bottom.h"
+#include "game/objects/mechanism_check.h"
 
 namespace ballrun {
 namespace {
@@ -168,6 +169,7 @@ engine::GameObject* LevelLoader::LoadText(std::string_view text, const std::stri
     engine::GameObject* root = engine::TiledLevelBuilder::Build(
         *parsed.map, source, *parent.scene(), &parent, &buildError);
     if (!root) return fail(buildError);
+    MechanismCheck::Warn(*root, source);
     root->AddComponent<LevelBottom>()->m_lowest = static_cast<float>(LowestPoint(*parsed.map));
     return root;
 }
