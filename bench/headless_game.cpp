@@ -58,7 +58,7 @@ LevelChoice MostPopulatedLevel() {
         int objects = CountObjects(map.value("layers", nlohmann::json()));
         std::string name = e.path().stem().string();
         if (objects > best.objects || (objects == best.objects && name < best.name))
-            best = {name, replay, objects};
+            best = {name, replay, objects, {}};
     }
     return best;
 }
@@ -89,12 +89,14 @@ void HeadlessGame::Boot(const LevelChoice* level, const fs::path& dataDir) {
     engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
     ballrun::RegisterGameComponents();
     if (level)
-        ballrun::LevelManager::s_testLevel = ballrun::LevelManager::TestLevel{level->name, ""};
+        ballrun::LevelManager::s_testLevel = ballrun::LevelManager::TestLevel{
+            level->file.empty() ? level->name : "", level->file.string()};
 
     m_engine = std::make_unique<engine::Engine>();
     engine::InputSystem* inputSystem = ballrun::AddGameSystems(*m_engine, {});
     m_render = m_engine->GetSystem<engine::RenderSystem>();
-    m_replayOk = !level || inputSystem->StartReplayFile(level->replay.string(), &m_error);
+    m_replayOk = !level || level->replay.empty() ||
+                 inputSystem->StartReplayFile(level->replay.string(), &m_error);
 
     ballrun::SimulatedAdScreen::Create();
     m_readySub = ballrun::GameController::readyEvent.Subscribe([this] { m_ready = true; });

@@ -21,8 +21,9 @@ inline constexpr int64_t kMaxFrames = 6000;  // a replay that never finishes sto
 
 struct LevelChoice {
     std::string name;
-    std::filesystem::path replay;
+    std::filesystem::path replay;  // empty: nobody presses
     int objects = -1;
+    std::filesystem::path file;  // a Tiled map on disk instead of the built content `name`
 };
 
 // The shipped level with a replay and the most objects. Levels keep being added, so the

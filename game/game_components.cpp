@@ -10,14 +10,19 @@
 #include "game/core/loading_scene.h"
 #include "game/core/remote_config.h"
 #include "game/core/sound_manager.h"
+#include "game/decoration/decoration_components.h"
+#include "game/enemies/boss_components.h"
 #include "game/enemies/monster_components.h"
 #include "game/home/main_scene.h"
+#include "game/home/popup_components.h"
+#include "game/home/popup_lucky_spin.h"
 #include "game/level/camera_components.h"
 #include "game/level/character_controller2d.h"
 #include "game/level/game_play_scene.h"
 #include "game/level/input_controller.h"
 #include "game/level/level_manager.h"
 #include "game/level/object_level.h"
+#include "game/level/panel_boost_items.h"
 #include "game/level/panel_pause.h"
 #include "game/level/panel_rivive.h"
 #include "game/level/player.h"
@@ -29,6 +34,7 @@
 #include "game/services/ads_manager.h"
 #include "game/services/facebook_manager.h"
 #include "game/services/notification_manager.h"
+#include "game/skins/skins_components.h"
 
 namespace ballrun {
 
@@ -55,6 +61,10 @@ void RegisterGameComponents() {
     RegisterCollectibleComponents();
     RegisterHazardComponents();
     RegisterMonsterComponents();
+    RegisterSkinsComponents();
+    RegisterDecorationComponents();
+    RegisterBossComponents();
+    RegisterPopupComponents();
 
     // Handlers the interface content binds to.
     using engine::ui::UiActions;
@@ -70,11 +80,21 @@ void RegisterGameComponents() {
     UiActions::Register<PanelPause>("VibrationOnclick", &PanelPause::VibrationOnclick);
     UiActions::Register<PanelRivive>("RiviveOnclick", &PanelRivive::RiviveOnclick);
     UiActions::Register<PanelRivive>("CloseOnclick", &PanelRivive::CloseOnclick);
+    UiActions::Register<PanelBoostItems>("BuyItemDamageOnclick",
+                                         &PanelBoostItems::BuyItemDamageOnclick);
+    UiActions::Register<PanelBoostItems>("GetItemDamageOnclick",
+                                         &PanelBoostItems::GetItemDamageOnclick);
+    UiActions::Register<PanelBoostItems>("BuyItemHealthOnclick",
+                                         &PanelBoostItems::BuyItemHealthOnclick);
+    UiActions::Register<PanelBoostItems>("GetItemHealthOnclick",
+                                         &PanelBoostItems::GetItemHealthOnclick);
+    UiActions::Register<PanelBoostItems>("CloseOnclick", &PanelBoostItems::CloseOnclick);
     ComponentRegistry::Add<ObjectHomeChild>("ObjectHomeChild");
     ComponentRegistry::Add<AdsManager>("AdsManager");
     ComponentRegistry::Add<CircleLoading>("CircleLoading");
     ComponentRegistry::Add<PanelPause>("PanelPause");
     ComponentRegistry::Add<PanelRivive>("PanelRivive");
+    ComponentRegistry::Add<PanelBoostItems>("PanelBoostItems");
     ComponentRegistry::Add<RemoteConfig>("RemoteConfig");
     ComponentRegistry::Add<FacebookManager>("FacebookManager");
     ComponentRegistry::Add<NotificationManager>("NotificationManager");
@@ -91,6 +111,14 @@ void RegisterGameComponents() {
                                  {"X2FreeLevelRewardOnclick", &MainScene::X2FreeLevelRewardOnclick},
                                  {"EditThemeOnclick", &MainScene::EditThemeOnclick}})
         UiActions::Register<MainScene>(name, handler);
+    ComponentRegistry::Add<PopupLuckySpin>("PopupLuckySpin");
+    for (auto [name, handler] : {std::pair{"SpinOnclick", &PopupLuckySpin::SpinOnclick},
+                                 {"SpinAdsOnclick", &PopupLuckySpin::SpinAdsOnclick},
+                                 {"X2RewardOnclick", &PopupLuckySpin::X2RewardOnclick},
+                                 {"GotOnclick", &PopupLuckySpin::GotOnclick},
+                                 {"NoThankOnclick", &PopupLuckySpin::NoThankOnclick},
+                                 {"CloseOnclick", &PopupLuckySpin::CloseOnclick}})
+        UiActions::Register<PopupLuckySpin>(name, handler);
 }
 
 }  // namespace ballrun

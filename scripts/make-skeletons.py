@@ -1266,6 +1266,188 @@ def save_point():
 
 
 # --------------------------------------------------------------------------------------------
+# The home screen's rewards: the treasure chest and the pictures of gifts (centred on the
+# origin, about 1 unit across)
+
+CHEST_WOOD = "#C27C4A"
+CHEST_WOOD_DARK = "#8E5532"
+CHEST_INSIDE = "#5A2E1A"
+CHECK_GREEN = "#4CC96A"
+RAY = "#FFF3A6"
+
+
+def chest():
+    """A wooden chest with gold bands. "idle" breathes and glints; "open" shakes, pops the
+    lid up and back and lets a burst of light out. The lid's bone sits on the hinge."""
+    bones = [("root", None, 0, 0), ("rays", "root", 0, 0.05), ("body", "root", 0, -0.12),
+             ("lid", "body", 0, 0.18), ("lock", "body", 0, 0.12),
+             ("spark", "root", 0.3, 0.32), ("spark_2", "root", -0.34, 0.12)]
+    slots = [("shadow", "root", "shadow"), ("rays", "rays", "", alpha(WHITE, 0.0)),
+             ("inside", "body", "inside"), ("body", "body", "body"), ("band", "body", "band"),
+             ("lid", "lid", "lid"), ("lid_band", "lid", "band"), ("lock", "lock", "lock"),
+             ("keyhole", "lock", "keyhole"),
+             ("spark", "spark", "star", alpha(WHITE, 0.0)),
+             ("spark_2", "spark_2", "star", alpha(WHITE, 0.0))]
+    skins = {
+        "shadow": {"shadow": ellipse(0.42, 0.06, alpha(INK, 0.18), offset=(0, -0.42))},
+        "rays": {"rays": polygon(star_points(12, 0.62, 0.12), RAY)},
+        "inside": {"inside": roundrect(0.74, 0.12, 0.04, CHEST_INSIDE, offset=(0, 0.18))},
+        "body": {"body": roundrect(0.8, 0.5, 0.08, CHEST_WOOD, OUTLINE, offset=(0, -0.05))},
+        "band": {"band": roundrect(0.12, 0.5, 0.03, GOLD, OUTLINE, offset=(0, -0.05))},
+        "lid": {"lid": polygon([(-0.42, 0.0), (0.42, 0.0), (0.4, 0.16), (0.3, 0.25),
+                                (-0.3, 0.25), (-0.4, 0.16)], CHEST_WOOD_DARK, OUTLINE)},
+        "lock": {"lock": roundrect(0.22, 0.2, 0.06, GOLD, OUTLINE)},
+        "keyhole": {"keyhole": polygon([(0, 0.05), (0.035, 0.02), (0.02, -0.01), (0.035, -0.06),
+                                        (-0.035, -0.06), (-0.02, -0.01), (-0.035, 0.02)],
+                                       INK)},
+        "spark": {"star": polygon(star_points(4, 0.1, 0.03), SPARK, 0.016, GOLD_SHADE)},
+        "spark_2": {"star": polygon(star_points(4, 0.08, 0.024), SPARK, 0.014, GOLD_SHADE)},
+    }
+    # The lid's band is the body's band shortened to the lid.
+    skins["lid_band"] = {"band": roundrect(0.12, 0.25, 0.03, GOLD, OUTLINE, offset=(0, 0.125))}
+
+    idle = Anim(1.6)
+    idle.squash("body", (0, -0.3), [(0, 1.0, 1.0, "easeInOut"), (0.8, 1.03, 0.97, "easeInOut"),
+                                     (1.6, 1.0, 1.0)])
+    idle.rotate("lid", [(0, 0, "easeInOut"), (0.7, 0, "easeOut"), (0.8, 4, "easeIn"),
+                        (0.9, 0), (1.6, 0)])
+    idle.scale("lock", [(0, 1, 1), (0.8, 1, 1, "easeOut"), (0.9, 1.2, 1.2, "easeIn"),
+                        (1.0, 1, 1), (1.6, 1, 1)])
+    sparkle(idle, "spark", 0.75, 1.25, loop_end=1.6)
+
+    opening = Anim(0.7)
+    opening.rotate("body", [(0, 0), (0.06, -6), (0.12, 6), (0.18, -5), (0.24, 4), (0.3, 0)])
+    opening.squash("body", (0, -0.3), [(0, 1, 1), (0.24, 1.08, 0.9, "easeOut"),
+                                        (0.36, 0.96, 1.08, "easeOut"), (0.5, 1, 1)])
+    opening.rotate("lid", [(0, 0), (0.3, 0, "easeOut"), (0.45, 28, "easeInOut"), (0.7, 22)])
+    opening.translate("lid", [(0, 0, 0), (0.3, 0, 0, "easeOut"), (0.45, -0.16, 0.34, "easeInOut"),
+                              (0.7, -0.14, 0.3)])
+    opening.color("rays", fade(WHITE, [(0, 0.0), (0.32, 0.0, "easeOut"), (0.5, 1.0),
+                                       (0.7, 0.85)]))
+    opening.scale("rays", [(0, 0.2, 0.2), (0.32, 0.2, 0.2, "easeOut"), (0.55, 1.1, 1.1),
+                           (0.7, 1.0, 1.0)])
+    opening.rotate("rays", [(0.32, 0), (0.7, -25)])
+    opening.attach("rays", [(0, "rays")])
+    sparkle(opening, "spark", 0.35, 0.7, grow=1.4)
+    sparkle(opening, "spark_2", 0.42, 0.7, grow=1.3)
+    opening.event(0.45, "opened")
+    return skeleton("chest", bones, slots, skins, {"idle": idle, "open": opening})
+
+
+def gift_coin(bone, x, y, scale=1.0):
+    return [(bone, "root", x, y)], {
+        bone: {"coin": circle(0.22 * scale, COIN_RIM, OUTLINE)},
+        bone + "_face": {"face": circle(0.16 * scale, COIN)},
+        bone + "_mark": {"star": polygon(star_points(5, 0.085 * scale, 0.04 * scale), COIN_FACE,
+                                         0.018, COIN_RIM)},
+    }
+
+
+def icon_coins():
+    """A heap of coins: what a coin gift or a big coin reward shows."""
+    places = [(-0.26, -0.22), (0.26, -0.22), (0.0, -0.2), (-0.13, 0.06), (0.15, 0.06),
+              (0.0, 0.3)]
+    bones, slots, skins = [("root", None, 0, 0)], [], {}
+    for i, (x, y) in enumerate(places):
+        name = "coin_%d" % (i + 1)
+        b, sk = gift_coin(name, x, y)
+        bones += b
+        slots += [(name, name, "coin"), (name + "_face", name, "face"),
+                  (name + "_mark", name, "star")]
+        skins.update(sk)
+    return skeleton("icon-coins", bones, slots, skins, {})
+
+
+def icon_hearts():
+    """Three hearts together: a gift of several hearts."""
+    places = [(-0.2, -0.12, 0.62, 12), (0.22, -0.1, 0.62, -12), (0.0, 0.12, 0.75, 0)]
+    bones, slots, skins = [("root", None, 0, 0)], [], {}
+    for i, (x, y, size, rot) in enumerate(places):
+        name = "heart_%d" % (i + 1)
+        bones.append((name, "root", x, y, {"rotation": rot}))
+        slots += [(name, name, "heart"), (name + "_shine", name, "shine")]
+        skins[name] = {"heart": polygon(heart_points(size), HEART, 0.035)}
+        skins[name + "_shine"] = {"shine": ellipse(0.05 * size, 0.08 * size,
+                                                   alpha(WHITE, 0.75),
+                                                   offset=(-0.14 * size, 0.16 * size),
+                                                   rotation=30)}
+    return skeleton("icon-hearts", bones, slots, skins, {})
+
+
+def icon_check():
+    """A green disc with a white tick: a day already claimed."""
+    bones = [("root", None, 0, 0)]
+    slots = [("disc", "root", "disc"), ("tick", "root", "tick")]
+    skins = {
+        "disc": {"disc": circle(0.45, CHECK_GREEN, 0.05)},
+        "tick": {"tick": polyline([(-0.22, 0.0), (-0.06, -0.16), (0.24, 0.16)], WHITE, 0.11)},
+    }
+    return skeleton("icon-check", bones, slots, skins, {})
+
+
+def hand():
+    """The ball's white mitt pointing down at a button; "idle" taps it again and again. The
+    origin is the fingertip."""
+    bones = [("root", None, 0, 0), ("hand", "root", 0, 0)]
+    slots = [("finger", "hand", "finger"), ("palm", "hand", "palm"), ("thumb", "hand", "thumb"),
+             ("cuff", "hand", "cuff")]
+    skins = {
+        "finger": {"finger": roundrect(0.16, 0.46, 0.08, GLOVE, OUTLINE, offset=(0, 0.23))},
+        "palm": {"palm": roundrect(0.42, 0.36, 0.15, GLOVE, OUTLINE, offset=(0.1, 0.5))},
+        "thumb": {"thumb": roundrect(0.13, 0.24, 0.065, GLOVE, OUTLINE, offset=(-0.14, 0.46),
+                                     rotation=-35)},
+        "cuff": {"cuff": roundrect(0.36, 0.12, 0.05, "#E6E9F0", OUTLINE, offset=(0.12, 0.72),
+                                   rotation=8)},
+    }
+    tap = Anim(0.8)
+    tap.translate("hand", [(0, 0, 0.16, "easeIn"), (0.3, 0, 0, "easeOut"), (0.45, 0, 0.02),
+                           (0.8, 0, 0.16)])
+    tap.squash("hand", (0, 0), [(0, 1, 1), (0.3, 1.06, 0.92, "easeOut"), (0.45, 1, 1),
+                                (0.8, 1, 1)])
+    return skeleton("hand", bones, slots, skins, {"idle": tap})
+
+
+def effect_win():
+    """Confetti and stars burst from the middle and float down: a level won. The origin is
+    the burst's centre; the pieces spread about 4 units across."""
+    bones = [("root", None, 0, 0), ("flash", "root", 0, 0)]
+    slots = [("flash", "flash", "", alpha(WHITE, 0.0))]
+    skins = {"flash": {"star": polygon(star_points(8, 0.75, 0.3), SPARK)}}
+    a = Anim(1.8)
+    a.attach("flash", [(0, "star"), (0.5, None)])
+    a.scale("flash", [(0, 0.2, 0.2, "easeOut"), (0.2, 1.3, 1.3), (0.5, 0.8, 0.8)])
+    a.rotate("flash", [(0, 0), (0.5, 30)])
+    a.color("flash", fade(WHITE, [(0, 0.9), (0.2, 0.9, "easeIn"), (0.5, 0.0)]))
+    count = 24
+    for i in range(count):
+        name = "bit_%d" % (i + 1)
+        ang = math.radians(90 + 360.0 * i / count + (7 if i % 2 else -5))
+        dist = (2.1 if i % 3 == 0 else 1.6 if i % 3 == 1 else 1.2)
+        bones.append((name, "root", 0, 0))
+        slots.append((name, name, "bit"))
+        color = CONFETTI[i % len(CONFETTI)]
+        if i % 4 == 0:
+            shape = polygon(star_points(5, 0.16, 0.07), GOLD, 0.03, GOLD_SHADE)
+        elif i % 4 == 1:
+            shape = roundrect(0.22, 0.1, 0.03, color, 0.02, rotation=25)
+        elif i % 4 == 2:
+            shape = circle(0.09, color, 0.02)
+        else:
+            shape = roundrect(0.08, 0.2, 0.03, color, 0.02, rotation=-15)
+        skins[name] = {"bit": shape}
+        dx, dy = dist * math.cos(ang), dist * math.sin(ang) * 0.8
+        delay = 0.03 * (i % 5)
+        a.attach(name, [(0, None), (delay, "bit")])
+        a.translate(name, [(delay, 0, 0, "easeOut"), (delay + 0.45, dx, dy + 0.3, "easeIn"),
+                           (1.8, dx * 1.1, dy - 1.4)])
+        a.rotate(name, [(delay, 0), (1.8, (-1 if i % 2 else 1) * (240 + 40 * (i % 3)))])
+        a.scale(name, [(delay, 0.3, 0.3, "easeOut"), (delay + 0.2, 1.1, 1.1), (1.8, 0.9, 0.9)])
+        a.color(name, fade(WHITE, [(0, 1.0), (1.3, 1.0, "easeIn"), (1.8, 0.0)]))
+    slots = slots[1:] + slots[:1]
+    return skeleton("effect-win", bones, slots, skins, {"animation": a})
+
+
+# --------------------------------------------------------------------------------------------
 # Writing
 
 
@@ -1301,6 +1483,12 @@ def main():
         "coin.json": coin(),
         "star.json": star(),
         "save-point.json": save_point(),
+        "chest.json": chest(),
+        "icon-coins.json": icon_coins(),
+        "icon-hearts.json": icon_hearts(),
+        "icon-check.json": icon_check(),
+        "hand.json": hand(),
+        "effect-win.json": effect_win(),
     }
     stale = []
     for name, doc in files.items():

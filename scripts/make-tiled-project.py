@@ -63,6 +63,10 @@ CLASSES = [
                                     ("m_path", "string", "[]")]),
     ("ObjectMonsterFollow", MONSTER, [("m_force", "int", 80), ("m_healthReduce", "int", 20),
                                       ("m_timeWaitToHit", "float", 1.0)]),
+    ("ObjectBoss1", MONSTER, [("m_healthPoint", "int", 100), ("m_damage", "int", 50),
+                              ("m_hitDamage", "int", 20), ("m_timeStun", "float", 5.0),
+                              ("m_itemDamage", "string", '{"price": 0, "ratio": 0, "active": false}'),
+                              ("m_itemHealth", "string", '{"price": 0, "ratio": 0, "active": false}')]),
 ]
 
 

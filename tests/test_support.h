@@ -83,4 +83,20 @@ inline ::testing::AssertionResult PutShippedPrefabs(std::initializer_list<const 
     return ::testing::AssertionSuccess();
 }
 
+// Puts every prefab of a shipped folder (content/prefabs/main) into the prefab library under
+// its file name, as the folder's bundle would provide them.
+inline ::testing::AssertionResult PutShippedPrefabFolder(const char* folder) {
+    const std::filesystem::path dir = std::filesystem::path(BALLRUN_SOURCE_DIR) / folder;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.path().extension() != ".json") continue;
+        auto doc = nlohmann::json::parse(ReadText(entry.path()), nullptr, false);
+        if (doc.is_discarded() || !doc.contains("root"))
+            return ::testing::AssertionFailure() << entry.path() << ": not a prefab";
+        engine::PrefabLibrary::Put(entry.path().stem().string(), doc["root"]);
+    }
+    if (ec) return ::testing::AssertionFailure() << dir << ": " << ec.message();
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace test_support

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/render/sdl_backend.h"
+
 namespace ballrun {
 
 struct AppOptions {
@@ -27,6 +29,7 @@ struct AppOptions {
     std::string replay;     // play this input back
     int width = 1280;       // window size
     int height = 720;
+    int msaa = engine::SdlBackendDef{}.msaa_samples;  // window multisampling: 0, 2 or 4
 };
 
 }  // namespace ballrun

@@ -1,10 +1,14 @@
 #include "app/ballrun/game_app.h"
+#include "app/ballrun/frame_pacer.h"
 #include "app/ballrun/game_systems.h"
 
 #include "app/ballrun/simulated_ad_screen.h"
 #include "app/ballrun/summary_ads.h"
+#include "app/ballrun/summary_boss.h"
 #include "app/ballrun/summary_home.h"
+#include "app/ballrun/summary_result.h"
 #include "app/ballrun/summary_run_end.h"
+#include "app/ballrun/summary_store.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +16,6 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "engine/anim/tween_manager.h"
 #include "engine/audio/audio_system.h"
@@ -152,6 +155,7 @@ bool GameApp::AddSystems() {
     systems.headless = m_options.headless;
     systems.windowWidth = m_options.width;
     systems.windowHeight = m_options.height;
+    systems.msaa = m_options.msaa;
     engine::InputSystem* inputSystem = AddGameSystems(*m_engine, systems);
     std::string error;
     if (!m_options.record.empty() && !inputSystem->StartRecording(m_options.record, &error))
@@ -212,6 +216,7 @@ void GameApp::CaptureLevel() {
         homes = static_cast<int>(scene->FindObjectsOfType<ObjectHome>(true).size());
     level["homes"] = homes;
     level["frames"] = m_framesRun;
+    level["boss"] = BossSummary();
     m_level->snapshot = level;
     m_level->captured = true;
 }
@@ -219,29 +224,27 @@ void GameApp::CaptureLevel() {
 int GameApp::Run() {
     if (!Boot()) return ToExitCode(ExitStatus::CannotStart);
     const double frame = 1.0 / 60.0;
-    auto last = std::chrono::steady_clock::now();
+    FramePacer pacer;  // a window's frames on a fixed schedule
     while (!m_engine->quitRequested()) {
         if (m_options.frames >= 0 && m_framesRun >= m_options.frames) break;
         double dt = frame;
         // A replay needs the frames it was recorded with: fixed 1/60 s, paced in a window.
         const bool fixedFrames = m_options.headless || !m_options.replay.empty();
-        const int targetRate = engine::platform::Services::Get().platform->targetFrameRate();
-        if (!m_options.headless && (fixedFrames || targetRate > 0)) {
-            const double pace = fixedFrames || targetRate <= 0 ? frame : 1.0 / targetRate;
-            auto next = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                   std::chrono::duration<double>(pace));
-            std::this_thread::sleep_until(next);
-            if (fixedFrames) last = std::chrono::steady_clock::now();
+        double elapsed = frame;
+        if (!m_options.headless) {
+            // A replay keeps the 60 frames a second it was recorded at; live play keeps the
+            // rate the game asked for, or the display's when it asked for none.
+            const int targetRate = engine::platform::Services::Get().platform->targetFrameRate();
+            const double pace = fixedFrames ? frame : targetRate > 0 ? 1.0 / targetRate : 0.0;
+            elapsed = pacer.Wait(std::chrono::duration_cast<FramePacer::Clock::duration>(
+                std::chrono::duration<double>(pace)));
         }
         if (fixedFrames) {
             // A frame is exactly 1/60 s of game time whatever the wall clock does; work on
             // other threads (payload decryption) is waited for, so a run is repeatable.
             engine::MainThreadQueue::WaitForWork();
         } else {
-            auto now = std::chrono::steady_clock::now();
-            dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
-            last = now;
-            if (dt <= 0.0) dt = frame;
+            dt = elapsed > 0.0 ? std::min(0.1, elapsed) : frame;
         }
         m_engine->RunFrame(dt);
         ++m_framesRun;
@@ -301,6 +304,8 @@ void GameApp::WriteSummary(ExitStatus status) {
                               .GetInt(GameConstant::PLAYER_PREF_MAP_LEVEL, -1);
     s["ads"] = AdsSummary();
     AddHomeSummary(s, *m_services, m_engine->GetSystem<engine::ui::EventSystem>());
+    AddResultSummary(s);
+    AddStoreSummary(s);
     if (m_level && m_level->captured) {
         nlohmann::json level = m_level->snapshot;
         level["leakedSubscribers"] =

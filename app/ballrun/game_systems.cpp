@@ -17,6 +17,7 @@ engine::InputSystem* AddGameSystems(engine::Engine& eng, const GameSystemsDef& d
     render.output = def.headless ? engine::RenderOutput::None : engine::RenderOutput::Window;
     render.window.window_width = def.windowWidth;
     render.window.window_height = def.windowHeight;
+    render.window.msaa_samples = def.msaa;
     auto renderSystem = std::make_unique<engine::RenderSystem>(render);
     engine::RenderSystem* renderer = renderSystem.get();
     engine::InputSystemDef input;

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/input_system.h"
+#include "engine/render/sdl_backend.h"
 
 namespace ballrun {
 
@@ -11,6 +12,7 @@ struct GameSystemsDef {
     bool headless = true;  // no window, no sound device, no pixels presented
     int windowWidth = 1280;
     int windowHeight = 720;
+    int msaa = engine::SdlBackendDef{}.msaa_samples;  // samples per pixel in the window
 };
 
 // Returns the input system, for recording and replaying.

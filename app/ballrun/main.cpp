@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
     app.add_option("--replay", o.replay, "play the presses recorded in FILE back");
     app.add_option("--width", o.width, "window width");
     app.add_option("--height", o.height, "window height");
+    app.add_option("--msaa", o.msaa, "window multisampling, samples per pixel (0 turns it off)")
+        ->check(CLI::IsMember({0, 2, 4}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -213,6 +213,14 @@ ContentBuildResult BuildContent(const fs::path& src, const fs::path& out, const 
                   std::string(png.begin(), png.end()), r);
     }
 
+    // Catalogues other than the store's (the room's) are loose text resources too.
+    for (auto& p : FilesIn(src / "catalogue", ".json")) {
+        if (p.filename() == "store.json") continue;
+        json doc;
+        std::string text;
+        if (ReadJson(p, doc, text, r)) WriteFile(out / "catalogue" / p.filename(), text, r);
+    }
+
     // The store catalogue and the avatars of every skin it or the skin list names.
     std::string catalogue;
     fs::path cataloguePath = src / "catalogue/store.json";

@@ -103,6 +103,7 @@ TrackEntry* AnimationState::GetCurrent(int track) {
 
 TrackEntry* AnimationState::Submit(Op op) {
     TrackEntry* entry = op.entry.get();
+    if (!m_updating && onBeforeChange) onBeforeChange();
     if (m_dispatching) {
         m_pendingOps.push_back(std::move(op));
         return entry;
@@ -197,9 +198,11 @@ void AnimationState::Update(float dt) {
     m_retired.clear();
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
     const double scaled = static_cast<double>(dt) * (timeScale > 0.0f ? timeScale : 0.0f);
+    m_updating = true;
     for (Track& track : m_tracks)
         AdvanceTrack(track, scaled);
     Drain();
+    m_updating = false;
 }
 
 void AnimationState::AdvanceTrack(Track& track, double dt) {

@@ -93,6 +93,9 @@ class AnimationState {
     std::function<void(TrackEntry&, const EventData&)> onEvent;
     std::function<void(TrackEntry&)> onComplete;
     std::function<void(TrackEntry&)> onEnd;
+    // Called before a track call changes what Apply would write, unless the call comes from a
+    // listener during Update (a pose applied lazily catches up with the state first).
+    std::function<void()> onBeforeChange;
 
     // Replaces the track's current entry (it ends) and discards its queue.
     TrackEntry* SetAnimation(int track, std::string_view name, bool loop);
@@ -155,6 +158,7 @@ class AnimationState {
     std::vector<Notice> m_notices;
     std::vector<std::unique_ptr<TrackEntry>> m_retired;  // ended entries, freed after delivery
     bool m_dispatching = false;
+    bool m_updating = false;
 };
 
 }  // namespace engine

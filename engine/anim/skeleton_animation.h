@@ -11,14 +11,18 @@
 // fields were changed.
 //
 // Per frame: Update advances the state by Time::deltaTime() × timeScale (game time: a time
-// scale of 0 freezes it) and applies it (SkeletonInstance::Advance); adjust the pose in
-// LateUpdate; Draw paints it in the render phase. Notifications: instance().onStart /
-// onEvent / onComplete / onEnd (multicast; do not assign the state's own listeners).
+// scale of 0 freezes it; SkeletonInstance::Advance), and the pose follows when it is first
+// used (skeleton(), Draw), so a skeleton off screen poses nothing; adjust the pose in
+// LateUpdate; Draw paints it in the render phase, each slot's drawing kept while its look
+// stays the same. WorldBounds is the skeleton's reach (skeleton_bounds.h). Notifications:
+// instance().onStart / onEvent / onComplete / onEnd (multicast; do not assign the state's own
+// listeners).
 //
 // Units: `scale` world units per skeleton unit; the object's transform then places, turns and
 // scales the skeleton (a negative x scale mirrors it, as does flipX). Main thread only.
 
 #include "engine/anim/skeleton_component.h"
+#include "engine/render/paint_cache.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -31,6 +35,13 @@ class SkeletonAnimation : public SkeletonComponent<Renderer> {
 
     void Update() override;
     void Draw(const RenderContext& context) override;
+    // The skeleton's reach (skeleton_bounds.h) where the object puts it: no pose needed.
+    bool WorldBounds(RectF* out) override;
+
+  private:
+    std::vector<PaintCache> m_paintCaches;          // one per slot
+    std::shared_ptr<const SkeletonData> m_reachOf;  // the data m_reach is for
+    RectF m_reach;
 };
 
 }  // namespace engine

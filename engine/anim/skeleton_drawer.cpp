@@ -150,7 +150,41 @@ bool Shape(const AttachmentData& a, Color tint, std::vector<Point2>& points, Sha
     return true;
 }
 
+// The attachment's own box, before its offset and rotation.
+RectF LocalBounds(const AttachmentData& a) {
+    auto square = [](float r) { return RectF{-r, -r, 2.0f * r, 2.0f * r}; };
+    if (a.kind == "eye") {
+        // The pupil looks around inside the white, the lid's line spans it.
+        const float r = std::fabs(a.Param("radius", 0.1f));
+        return square(r + std::fabs(a.Param("pupilX", 0.0f)) + std::fabs(a.Param("pupilY", 0.0f)) +
+                      std::fabs(a.Param("pupil", r * 0.5f)) +
+                      2.0f * std::fabs(a.Param("outline", 0.0f)) +
+                      std::fabs(a.Param("lid", r * 0.35f)));
+    }
+    if (a.kind == "mouth") {
+        const float w = std::fabs(a.Param("width", 0.3f)), h = std::fabs(a.Param("height", 0.15f));
+        const float t = 2.0f * std::fabs(a.Param("thickness", 0.04f));
+        const float curve = std::max(1.0f, std::fabs(a.Param("curve", 1.0f)));
+        return RectF{-0.5f * w - t, -h * curve - t, w + 2.0f * t, 2.0f * (h * curve + t)};
+    }
+    if (a.kind == "text") {
+        // Centred text: no glyph is wider than its size.
+        const float size = std::fabs(a.Param("size", 0.3f));
+        const float half = 0.5f * size * static_cast<float>(a.text.size() + 1);
+        return RectF{-half, -size, 2.0f * half, 2.0f * size};
+    }
+    ShapeDef shape;
+    std::vector<Point2> points;
+    if (!Shape(a, Color::White(), points, shape)) return {};
+    return ShapePainter::Bounds(shape);
+}
+
 }  // namespace
+
+RectF SkeletonDrawer::AttachmentBounds(const AttachmentData& a) {
+    return Transform2D::Trs({a.offsetX, a.offsetY}, a.rotation * kDegToRad, {1.0f, 1.0f})
+        .ApplyToBox(LocalBounds(a));
+}
 
 void SkeletonDrawer::Draw(DrawList& list, const SkeletonPose& pose, const SkeletonDrawDef& def) {
     const SkeletonData& data = pose.Data();
@@ -163,6 +197,8 @@ void SkeletonDrawer::Draw(DrawList& list, const SkeletonPose& pose, const Skelet
     const auto& slots = pose.Slots();
     const auto& bones = pose.Bones();
     std::vector<Point2> points;
+    if (def.caches && def.caches->size() != slots.size()) def.caches->resize(slots.size());
+    static PaintKey key;  // scratch: main thread only, like drawing
     for (std::size_t i = 0; i < slots.size() && i < data.slots.size(); ++i) {
         const AttachmentData* a = pose.GetAttachment(static_cast<int>(i));
         if (!a) continue;
@@ -175,19 +211,36 @@ void SkeletonDrawer::Draw(DrawList& list, const SkeletonPose& pose, const Skelet
         const Transform2D m =
             root * bone *
             Transform2D::Trs({a->offsetX, a->offsetY}, a->rotation * kDegToRad, {1.0f, 1.0f});
-        if (a->kind == "eye") {
-            Eye(list, *a, tint, ch, m);
-        } else if (a->kind == "mouth") {
-            Mouth(list, *a, tint, ch, m);
-        } else if (a->kind == "text") {
+        if (a->kind == "text") {
             Text(list, *a, tint, def.text, m);
-        } else {
-            ShapeDef shape;
-            if (Shape(*a, tint, points, shape))
-                ShapePainter::Paint(list, shape, m);
-            else
-                WarnKind(a->kind);
+            continue;
         }
+        const bool eye = a->kind == "eye", mouth = a->kind == "mouth";
+        auto paint = [&](DrawList& into, const Transform2D& model) {
+            if (eye) {
+                Eye(into, *a, tint, ch, model);
+            } else if (mouth) {
+                Mouth(into, *a, tint, ch, model);
+            } else {
+                ShapeDef shape;
+                if (Shape(*a, tint, points, shape))
+                    ShapePainter::Paint(into, shape, model);
+                else
+                    WarnKind(a->kind);
+            }
+        };
+        if (!def.caches) {
+            paint(list, m);
+            continue;
+        }
+        // What the slot's drawing reads: the attachment (the same object while the pose
+        // keeps its serial), the tint and the channels eyes and mouths follow.
+        key.Clear();
+        key.Add(pose.serial()).Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(a)));
+        key.Add(tint);
+        if (eye) key.Add(ch.eyeOpen).Add(ch.look);
+        if (mouth) key.Add(ch.mouth);
+        (*def.caches)[i].Draw(list, key, m, paint);
     }
 }
 

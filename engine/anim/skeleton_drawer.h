@@ -10,9 +10,13 @@
 // local space (world units for a world view, pixels for the interface). Call after
 // SkeletonPose::UpdateWorldTransforms. Main thread only.
 
+#include <vector>
 #include "engine/anim/skeleton_pose.h"
 #include "engine/render/color.h"
+
 #include "engine/render/draw_list.h"
+#include "engine/render/paint_cache.h"
+#include "engine/render/rect_f.h"
 #include "engine/render/transform2d.h"
 
 namespace engine {
@@ -23,11 +27,17 @@ struct SkeletonDrawDef {
     Transform2D model;
     Color tint;
     TextRenderer* text = nullptr;  // for "text" attachments; they are skipped without it
+    // One kept drawing per slot (resized to fit), so an attachment whose look did not change
+    // is not painted again; null paints every slot every time.
+    std::vector<PaintCache>* caches = nullptr;
 };
 
 class SkeletonDrawer {
   public:
     static void Draw(DrawList& list, const SkeletonPose& pose, const SkeletonDrawDef& def);
+    // A box in the bone's space holding whatever Draw paints of `attachment` (its offset and
+    // rotation applied), for any value of the channels it reads; never smaller.
+    static RectF AttachmentBounds(const AttachmentData& attachment);
 };
 
 }  // namespace engine

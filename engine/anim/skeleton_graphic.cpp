@@ -22,6 +22,7 @@ void SkeletonGraphic::DrawInRect(DrawList& list, const RectF& pixelRect, Color t
                 Transform2D::Scale(flipX ? -pixelsPerUnit : pixelsPerUnit, -pixelsPerUnit);
     def.tint = color * tint;
     def.text = text;
+    def.caches = &m_paintCaches;
     SkeletonDrawer::Draw(list, *pose, def);
 }
 

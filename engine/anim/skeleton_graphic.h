@@ -21,6 +21,7 @@
 #include "engine/core/vec2.h"
 #include "engine/render/color.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/paint_cache.h"
 #include "engine/render/rect_f.h"
 #include "engine/render/transform2d.h"
 
@@ -41,6 +42,9 @@ class SkeletonGraphic : public SkeletonComponent<Component> {
     // `tint` multiplies `color`; `text` draws "text" attachments (skipped when null).
     void DrawInRect(DrawList& list, const RectF& pixelRect, Color tint = Color::White(),
                     const Transform2D& model = {}, TextRenderer* text = nullptr);
+
+  private:
+    std::vector<PaintCache> m_paintCaches;  // one per slot
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ SkeletonInstance::~SkeletonInstance() {
         m_state->onEvent = nullptr;
         m_state->onComplete = nullptr;
         m_state->onEnd = nullptr;
+        m_state->onBeforeChange = nullptr;
     }
 }
 
@@ -48,6 +49,7 @@ void SkeletonInstance::SetData(std::shared_ptr<const SkeletonData> data) {
         m_state->onEvent = nullptr;
         m_state->onComplete = nullptr;
         m_state->onEnd = nullptr;
+        m_state->onBeforeChange = nullptr;
         m_retired.push_back(std::move(m_state));
     }
     m_state.reset();
@@ -55,6 +57,7 @@ void SkeletonInstance::SetData(std::shared_ptr<const SkeletonData> data) {
     m_skin.reset();
     m_data = std::move(data);
     m_slotsDirty = false;
+    m_poseStale = false;
     if (!m_data) return;
     m_pose = std::make_unique<SkeletonPose>(m_data);
     m_state = std::make_unique<AnimationState>(m_data);
@@ -86,16 +89,20 @@ void SkeletonInstance::Wire() {
         Depth d(m_dispatchDepth);
         onEnd.Raise(e);
     };
+    m_state->onBeforeChange = [this] {
+        if (m_poseStale) Refresh();
+    };
 }
 
 void SkeletonInstance::Advance(float dt) {
     if (m_dispatchDepth == 0) m_retired.clear();
     if (!m_state) return;
     m_state->Update(dt);
-    Refresh();
+    m_poseStale = true;
 }
 
 void SkeletonInstance::Refresh() {
+    m_poseStale = false;
     if (!m_pose || !m_state) return;
     m_pose->SetBonesToSetupPose();
     m_pose->SetChannelsToSetupPose();

@@ -3,11 +3,15 @@
 // skeleton's data, pose, animation state, the combined skin it wears and the state's
 // notifications as multicast events.
 //
-// Per frame: Advance(dt) = state Update(dt) (listeners fire), then Refresh(): bones and
-// channels back to the setup pose, slots too when an entry started since the last Refresh
-// (so attachments and tints keyed by an animation that ended do not linger), the state
-// applied, world transforms updated. Adjust bones, slots or channels procedurally after
-// Refresh (in LateUpdate) and before drawing.
+// Per frame: Advance(dt) = state Update(dt) (listeners fire); the pose follows on its first
+// use after that (pose(), a draw), through Refresh(): bones and channels back to the setup
+// pose, slots too when an entry started since the last Refresh (so attachments and tints
+// keyed by an animation that ended do not linger), the state applied, world transforms
+// updated. A skeleton nobody looks at (off screen, headless) so costs no pose at all, and one
+// looked at again shows the state it has reached. A track call made after Advance brings the
+// pose up to date first, so the pose is always the one of the last Advance and the calls
+// since. Adjust bones, slots or channels procedurally after the Advance (in LateUpdate,
+// through pose()) and before drawing.
 //
 // Subscribe to onStart/onEvent/onComplete/onEnd rather than assigning the AnimationState's
 // own std::function listeners: those are wired to these events, and replacing one cuts the
@@ -52,8 +56,10 @@ class SkeletonInstance {
 
     bool valid() const { return m_pose != nullptr; }
     const std::shared_ptr<const SkeletonData>& data() const { return m_data; }
-    SkeletonPose* pose() { return m_pose.get(); }
-    const SkeletonPose* pose() const { return m_pose.get(); }
+    SkeletonPose* pose() {
+        if (m_poseStale) Refresh();
+        return m_pose.get();
+    }
     AnimationState* state() { return m_state.get(); }
 
     Event<TrackEntry&> onStart;
@@ -82,6 +88,7 @@ class SkeletonInstance {
     std::vector<std::unique_ptr<AnimationState>> m_retired;
     int m_dispatchDepth = 0;
     bool m_slotsDirty = false;
+    bool m_poseStale = false;  // advanced since the last Refresh
 };
 
 }  // namespace engine

@@ -115,6 +115,7 @@ bool SkeletonPose::SetSkin(std::string_view skinName) {
         return false;
     }
     m_skin = skin;
+    m_serial = NextSerial();
     return true;
 }
 

@@ -19,6 +19,7 @@
 // shows by name and needs no rebinding.
 // Not thread-safe; use from the thread that owns the game object.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,10 +67,16 @@ class SkeletonPose {
 
     // nullptr = the default skin only. The skin must outlive its use by this pose (skins of the
     // SkeletonData live as long as the data).
-    void SetSkin(const Skin* skin) { m_skin = skin; }
+    void SetSkin(const Skin* skin) {
+        m_skin = skin;
+        m_serial = NextSerial();
+    }
     // A skin of the data by name; unknown names log and keep the current skin.
     bool SetSkin(std::string_view skinName);
     const Skin* CurrentSkin() const { return m_skin; }
+    // Different for every pose made and after every skin change, so a drawing kept per
+    // attachment (PaintCache) knows the attachments are still the ones it was made from.
+    std::uint64_t serial() const { return m_serial; }
 
     // The attachment the slot shows: current skin, then default skin; nullptr if none.
     const AttachmentData* GetAttachment(int slot) const;
@@ -95,6 +102,11 @@ class SkeletonPose {
     void ApplyAnimation(const AnimationData& animation, float time);
 
   private:
+    static std::uint64_t NextSerial() {
+        static std::uint64_t next = 0;
+        return ++next;
+    }
+    std::uint64_t m_serial = NextSerial();
     std::shared_ptr<const SkeletonData> m_data;
     const Skin* m_skin = nullptr;
     std::vector<BonePose> m_bones;

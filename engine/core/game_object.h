@@ -41,7 +41,13 @@ class GameObject : public Object {
     void SetTag(std::string tag) { m_tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }
     int layer() const { return m_layer; }
-    void SetLayer(int layer) { m_layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+    void SetLayer(int layer) {
+        const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+        if (clamped != m_layer) ++s_layerVersion;
+        m_layer = clamped;
+    }
+    // Bumped by every change of any object's layer (physics keeps per-layer boxes against it).
+    static uint64_t layerVersion() { return s_layerVersion; }
 
     bool activeSelf() const { return m_activeSelf; }
     // Every loop of every frame asks this for each component, so the answer is kept until
@@ -156,6 +162,7 @@ class GameObject : public Object {
     static void HierarchyChanged() { ++s_hierarchyVersion; }
 
     static inline uint64_t s_hierarchyVersion = 1;
+    static inline uint64_t s_layerVersion = 1;
     mutable uint64_t m_activeVersion = 0;  // s_hierarchyVersion m_activeInHierarchy is for
     mutable bool m_activeInHierarchy = false;
     std::string m_name;

@@ -27,6 +27,7 @@
 #include "engine/core/vec2.h"
 #include "engine/physics/bounds2d.h"
 #include "engine/physics/physics_material2d.h"
+#include "engine/physics/placement_chain.h"
 #include "engine/physics/world_pose.h"
 
 namespace engine {
@@ -112,6 +113,10 @@ class Collider2D : public Component {
     WorldPose m_frame;       // body frame at build
     WorldPose m_syncedPose;  // own static body: object pose last applied
     int m_layer = 0;
+    int m_boundsLayer = -1;       // the layer's collider list it is in (-1: none)
+    PlacementChain m_placements;  // the object's chain as last checked
+    uint64_t m_bodiesSeen = 0;    // the world's body set it was checked against
+    size_t m_boundsIndex = 0;
     Effector2D* m_effector = nullptr;
     PlatformEffector2D* m_platform = nullptr;
 };

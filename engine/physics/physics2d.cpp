@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
@@ -91,7 +92,22 @@ class CandidateQuery : public b2QueryCallback {
     uint32_t m_mask;
 };
 
-std::vector<b2Fixture*> Candidates(PhysicsWorld& w, const b2AABB& box, uint32_t mask) {
+constexpr float kLayerBoxMargin = 0.05f;  // world units around the layers' box, for touches
+
+// Nothing on the mask's layers lies outside their box, so a query's box is cut to it.
+bool ClipToLayers(PhysicsWorld& w, uint32_t mask, b2AABB* box) {
+    b2AABB layers;
+    if (!w.LayerBounds(mask, &layers)) return false;
+    layers.lowerBound -= b2Vec2(kLayerBoxMargin, kLayerBoxMargin);
+    layers.upperBound += b2Vec2(kLayerBoxMargin, kLayerBoxMargin);
+    if (!b2TestOverlap(layers, *box)) return false;
+    box->lowerBound = b2Max(box->lowerBound, layers.lowerBound);
+    box->upperBound = b2Min(box->upperBound, layers.upperBound);
+    return true;
+}
+
+std::vector<b2Fixture*> Candidates(PhysicsWorld& w, b2AABB box, uint32_t mask) {
+    if (!ClipToLayers(w, mask, &box)) return {};
     CandidateQuery q(mask);
     w.box2d().QueryAABB(&q, box);
     return std::move(q.found);
@@ -104,15 +120,40 @@ b2AABB PointBox(b2Vec2 p) {
     return box;
 }
 
-// One ray against the fixtures of a world: every accepted hit, or only the nearest.
-class RayQuery : public b2RayCastCallback {
+// One ray against the fixtures of a world: every accepted hit, or only the nearest, and the
+// fixtures its origin lies in. It walks Box2D's broad phase itself because b2World::RayCast
+// runs the narrow phase of every fixture under the ray before its callback may turn a
+// fixture down: here the mask comes first. Every proxy holding the origin lies under the ray
+// too, so the same walk finds those, in the order a query of the origin's box would.
+class RayQuery {
   public:
-    RayQuery(uint32_t mask, bool all) : m_mask(mask), m_all(all) {}
-    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
-                        float fraction) override {
-        if (!Accept(f, m_mask)) return -1.0f;
-        hits.push_back({ColliderOf(f), point, normal, fraction});
-        return m_all ? 1.0f : fraction;
+    RayQuery(const b2BroadPhase& broadPhase, uint32_t mask, bool all, bool findInside, float limit)
+        : m_broadPhase(broadPhase),
+          m_mask(mask),
+          m_all(all),
+          m_findInside(findInside),
+          m_limit(limit) {}
+    // Box2D's tree calls this for every proxy under the ray (the return value clips the ray,
+    // as for b2RayCastCallback).
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+        auto* proxy = static_cast<b2FixtureProxy*>(m_broadPhase.GetUserData(proxyId));
+        b2Fixture* f = proxy->fixture;
+        if (!Accept(f, m_mask)) return input.maxFraction;
+        if (m_findInside && std::find(inside.begin(), inside.end(), f) == inside.end() &&
+            f->TestPoint(input.p1))
+            inside.push_back(f);
+        if (m_rayDone) return input.maxFraction;
+        b2RayCastOutput out;
+        if (!f->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
+        const float fraction = out.fraction;
+        const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+        hits.push_back({ColliderOf(f), point, out.normal, fraction});
+        if (m_all) return m_limit;
+        if (fraction > 0.0f) return fraction;
+        // Nothing is nearer than a hit at the origin: the ray is done, but the walk goes on
+        // (along no length) while it may still meet fixtures holding the origin.
+        m_rayDone = true;
+        return m_findInside ? std::numeric_limits<float>::min() : 0.0f;
     }
     struct Hit {
         Collider2D* collider;
@@ -120,11 +161,41 @@ class RayQuery : public b2RayCastCallback {
         float fraction;
     };
     std::vector<Hit> hits;
+    std::vector<b2Fixture*> inside;
 
   private:
+    const b2BroadPhase& m_broadPhase;
     uint32_t m_mask;
     bool m_all;
+    bool m_findInside;
+    bool m_rayDone = false;
+    float m_limit;
 };
+
+// The part of the ray p1 -> p2 (as a fraction of it) before it leaves `box` for good; false
+// when it never meets the box. Loose by a hair, so a hit on the box's edge stays in.
+bool RayReach(b2Vec2 p1, b2Vec2 p2, b2AABB box, float* reach) {
+    constexpr double kMargin = kLayerBoxMargin;
+    double enter = 0.0, leave = 1.0;
+    const double from[2] = {p1.x, p1.y};
+    const double delta[2] = {static_cast<double>(p2.x) - p1.x, static_cast<double>(p2.y) - p1.y};
+    const double lo[2] = {box.lowerBound.x - kMargin, box.lowerBound.y - kMargin};
+    const double hi[2] = {box.upperBound.x + kMargin, box.upperBound.y + kMargin};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (delta[axis] == 0.0) {
+            if (from[axis] < lo[axis] || from[axis] > hi[axis]) return false;
+            continue;
+        }
+        double t0 = (lo[axis] - from[axis]) / delta[axis];
+        double t1 = (hi[axis] - from[axis]) / delta[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    *reach = static_cast<float>(std::min(1.0, leave + 1e-5));
+    return true;
+}
 
 // Keeps each collider's nearest hit, nearest first (ties: in the order found).
 void Finish(std::vector<RaycastHit2D>& hits, bool all) {
@@ -162,23 +233,38 @@ std::vector<RaycastHit2D> RayCastIn(const std::vector<PhysicsWorld*>& worlds, Ve
         return out;
     distance = ClampDistance(distance);
     b2Vec2 p1(origin.x, origin.y);
+    const bool findInside = S().startInColliders;
+    auto inside = [&](b2Fixture* f) {
+        RaycastHit2D h;
+        h.collider = ColliderOf(f);
+        h.point = h.centroid = origin;
+        h.normal = -dir;
+        out.push_back(h);
+    };
     for (PhysicsWorld* w : worlds) {
-        if (S().startInColliders) {
-            for (b2Fixture* f : Candidates(*w, PointBox(p1), mask))
-                if (f->TestPoint(p1)) {
-                    RaycastHit2D h;
-                    h.collider = ColliderOf(f);
-                    h.point = h.centroid = origin;
-                    h.normal = -dir;
-                    out.push_back(h);
-                }
-        }
-        if (distance <= 0.0f) continue;
         b2Vec2 p2 = p1 + distance * b2Vec2(dir.x, dir.y);
-        // Far from the origin a short ray rounds to no length, which Box2D asserts on.
-        if (!ShapeRules::RayAccepted({p1.x, p1.y}, {p2.x, p2.y})) continue;
-        RayQuery q(mask, all);
-        w->box2d().RayCast(&q, p1, p2);
+        // Far from the origin a short ray rounds to no length, which Box2D asserts on: then
+        // only the fixtures holding the origin count.
+        if (distance <= 0.0f || !ShapeRules::RayAccepted({p1.x, p1.y}, {p2.x, p2.y})) {
+            if (findInside)
+                for (b2Fixture* f : Candidates(*w, PointBox(p1), mask))
+                    if (f->TestPoint(p1)) inside(f);
+            continue;
+        }
+        // Hits keep their fraction of the whole ray; the walk only stops where nothing on
+        // the mask's layers can be any more.
+        b2AABB layers;
+        b2RayCastInput input;
+        input.p1 = p1;
+        input.p2 = p2;
+        if (!w->LayerBounds(mask, &layers) || !RayReach(p1, p2, layers, &input.maxFraction))
+            continue;
+        const b2BroadPhase& broadPhase = w->box2d().GetContactManager().m_broadPhase;
+        RayQuery q(broadPhase, mask, all, findInside, input.maxFraction);
+        broadPhase.RayCast(&q, input);
+        // Hits at the start first, as they are nearest.
+        for (b2Fixture* f : q.inside)
+            inside(f);
         for (const auto& hit : q.hits) {
             RaycastHit2D h;
             h.collider = hit.collider;

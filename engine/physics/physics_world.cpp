@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -121,6 +122,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->m_dirty = false;
         c->m_effector = nullptr;
         c->m_platform = nullptr;
+        c->m_boundsLayer = -1;
     }
     for (Rigidbody2D* b : bodies) {
         b->CaptureState();
@@ -177,6 +179,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody2D& rb) {
     rb.m_world = this;
     m_bodies.push_back(&rb);
     m_bodyOrderDirty = true;
+    ++m_bodySetVersion;
     if (!m_bodyByObject.emplace(&go, &rb).second)
         Log::Warn("'", go.name(), "' has two Rigidbody2D; colliders attach to the first");
 
@@ -224,6 +227,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody2D& rb) {
 void PhysicsWorld::RemoveRigidbody(Rigidbody2D& rb) {
     if (rb.m_world != this) return;
     Busy busy(*this);
+    ++m_bodySetVersion;
     rb.CaptureState();
     DetachAllFrom(rb, true);
     auto it = m_bodyByObject.find(rb.gameObject());
@@ -257,6 +261,7 @@ void PhysicsWorld::SetBodyType(Rigidbody2D& rb, RigidbodyType2D type) {
     m_limboMode = true;
     rb.m_body->SetType(ToB2(type));
     m_limboMode = false;
+    ++m_geometryVersion;
     rb.m_velocityDerived = false;
     rb.m_userVelocity = rb.m_body->GetLinearVelocity();
     rb.m_userAngularVelocity = rb.m_body->GetAngularVelocity();
@@ -269,6 +274,7 @@ void PhysicsWorld::SetSimulated(Rigidbody2D& rb, bool simulated) {
     if (!rb.m_body || rb.m_body->IsEnabled() == simulated) return;
     Busy busy(*this);
     rb.m_body->SetEnabled(simulated);
+    ++m_geometryVersion;
     if (simulated) rb.m_body->SetAwake(true);
 }
 
@@ -480,6 +486,10 @@ void PhysicsWorld::Attach(Collider2D& c) {
         rb->m_colliders.push_back(&c);
         rb->ApplyMass();
     }
+    ++m_geometryVersion;
+    AddToLayer(c, go.layer());
+    c.m_placements.Take(go);
+    c.m_bodiesSeen = m_bodySetVersion;
     if (!c.m_fixtures.empty()) WakeOverlapping(body);
 }
 
@@ -490,6 +500,7 @@ void PhysicsWorld::Detach(Collider2D& c, bool limbo) {
             if (p->alive && p->contacts.empty() && (p->a == &c || p->b == &c)) KillPair(*p, true);
     }
     if (!c.m_attached) return;
+    RemoveFromLayer(c);
     m_limboMode = limbo;
     for (b2Fixture* f : c.m_fixtures)
         c.m_b2body->DestroyFixture(f);
@@ -519,6 +530,82 @@ void PhysicsWorld::FlushAttachments() {
             Attach(*c);
         }
     }
+}
+
+void PhysicsWorld::AddToLayer(Collider2D& c, int layer) {
+    LayerBox& box = m_layerBoxes[static_cast<size_t>(layer)];
+    c.m_boundsLayer = layer;
+    c.m_boundsIndex = box.colliders.size();
+    box.colliders.push_back(&c);
+    ++box.fixedVersion;
+}
+
+void PhysicsWorld::RemoveFromLayer(Collider2D& c) {
+    if (c.m_boundsLayer < 0) return;
+    LayerBox& box = m_layerBoxes[static_cast<size_t>(c.m_boundsLayer)];
+    if (c.m_boundsIndex < box.colliders.size() && box.colliders[c.m_boundsIndex] == &c) {
+        box.colliders[c.m_boundsIndex] = box.colliders.back();
+        box.colliders[c.m_boundsIndex]->m_boundsIndex = c.m_boundsIndex;
+        box.colliders.pop_back();
+    }
+    ++box.fixedVersion;
+    c.m_boundsLayer = -1;
+}
+
+void PhysicsWorld::RefreshLayer(LayerBox& box) {
+    const bool fixed = box.fixedBuilt != box.fixedVersion;
+    const bool moving = box.movingBuilt != m_geometryVersion;
+    if (!fixed && !moving) return;
+    if (fixed) box.hasFixed = false;
+    if (moving) box.hasMoving = false;
+    for (const Collider2D* c : box.colliders) {
+        if (c->m_ownsBody ? !fixed : !moving) continue;
+        b2AABB& bounds = c->m_ownsBody ? box.fixed : box.moving;
+        bool& has = c->m_ownsBody ? box.hasFixed : box.hasMoving;
+        for (const b2Fixture* f : c->m_fixtures) {
+            // A body out of the simulation has no proxies, and queries cannot meet it.
+            if (!f->GetBody()->IsEnabled()) continue;
+            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                if (has) {
+                    bounds.Combine(f->GetAABB(child));
+                } else {
+                    bounds = f->GetAABB(child);
+                    has = true;
+                }
+            }
+        }
+    }
+    box.fixedBuilt = box.fixedVersion;
+    box.movingBuilt = m_geometryVersion;
+}
+
+bool PhysicsWorld::LayerBounds(uint32_t layerMask, b2AABB* out) {
+    if (m_layerListsVersion != GameObject::layerVersion()) {
+        // Some object changed layer since: queries see layers as they are now.
+        m_layerListsVersion = GameObject::layerVersion();
+        for (Collider2D* c : m_colliders)
+            if (c->m_boundsLayer >= 0 && c->m_boundsLayer != c->gameObject()->layer()) {
+                RemoveFromLayer(*c);
+                AddToLayer(*c, c->gameObject()->layer());
+            }
+    }
+    bool any = false;
+    auto add = [&](const b2AABB& box) {
+        if (any) {
+            out->Combine(box);
+        } else {
+            *out = box;
+            any = true;
+        }
+    };
+    for (uint32_t layers = layerMask; layers; layers &= layers - 1) {
+        LayerBox& box = m_layerBoxes[static_cast<size_t>(std::countr_zero(layers))];
+        if (box.colliders.empty()) continue;
+        RefreshLayer(box);
+        if (box.hasFixed) add(box.fixed);
+        if (box.hasMoving) add(box.moving);
+    }
+    return any;
 }
 
 std::string PhysicsWorld::ShapeProblem(const Collider2D& c) const {
@@ -564,39 +651,60 @@ std::string PhysicsWorld::ShapeProblem(const Collider2D& c) const {
 
 void PhysicsWorld::CheckCollider(Collider2D& c) {
     GameObject& go = *c.gameObject();
+    // Nothing on the object's chain moved and no body came or went since the last look: its
+    // shape is still right where it is.
+    if (c.m_bodiesSeen != m_bodySetVersion || !c.m_placements.Same(go)) {
+        if (!CheckPlacement(c)) {
+            c.m_placements.Clear();
+            return;
+        }
+        c.m_placements.Take(go);
+        c.m_bodiesSeen = m_bodySetVersion;
+    }
+    if (go.layer() != c.m_layer) {
+        c.m_layer = go.layer();
+        if (c.m_boundsLayer >= 0 && c.m_boundsLayer != c.m_layer) {
+            RemoveFromLayer(c);
+            AddToLayer(c, c.m_layer);
+        }
+        for (b2Fixture* f : c.m_fixtures)
+            f->Refilter();
+        KickNewContacts();
+    }
+}
+
+bool PhysicsWorld::CheckPlacement(Collider2D& c) {
+    GameObject& go = *c.gameObject();
     Rigidbody2D* rb = FindBodyFor(go);
     if (rb != c.m_body || (!rb && !c.m_ownsBody)) {
         MarkDirty(c);
-        return;
+        return false;
     }
     if (rb) {
         WorldPose rel = rb->gameObject() == &go ? WorldPose{{}, 0.0f, WorldPose::Of(go).scale}
                                                 : WorldPose::Relative(go, *rb->gameObject());
         if (!(rel == c.m_frame)) {
             MarkDirty(c);
-            return;
+            return false;
         }
     } else {
         WorldPose pose = WorldPose::Of(go);
         if (!WorldPose::Same(pose.scale, c.m_frame.scale)) {
             MarkDirty(c);
-            return;
+            return false;
         }
         if (!pose.SamePlacement(c.m_syncedPose)) {
             c.m_syncedPose = pose;
             if (Finite(pose.position, pose.rotation)) {
                 c.m_b2body->SetTransform(b2Vec2(pose.position.x, pose.position.y),
                                          pose.rotation * kDegToRad);
+                if (c.m_boundsLayer >= 0)
+                    ++m_layerBoxes[static_cast<size_t>(c.m_boundsLayer)].fixedVersion;
                 WakeOverlapping(c.m_b2body);
             }
         }
     }
-    if (go.layer() != c.m_layer) {
-        c.m_layer = go.layer();
-        for (b2Fixture* f : c.m_fixtures)
-            f->Refilter();
-        KickNewContacts();
-    }
+    return true;
 }
 
 void PhysicsWorld::MigrateIfMoved() {
@@ -778,6 +886,7 @@ bool PhysicsWorld::IsTouchingLayers(const Collider2D& c, uint32_t mask) const {
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
+    ++m_geometryVersion;
     if (!m_stepEvents.empty()) DispatchMessages();
     {
         Busy busy(*this);
@@ -798,6 +907,7 @@ void PhysicsWorld::Step(float dt) {
     m_recordToStep = false;
     WriteBack();
     ++m_stepCount;
+    ++m_geometryVersion;
 }
 
 void PhysicsWorld::SyncTransformsToBodies(float dt) {
@@ -952,14 +1062,28 @@ bool PhysicsWorld::CarriedByAncestor(const Rigidbody2D& rb) const {
 }
 
 void PhysicsWorld::ApplyEffectors(float dt) {
+    if (m_effectors.empty()) return;
+    // Each effector's colliders, in collider order, from one pass over the colliders: asking
+    // every collider about every effector cost a level with many effectors the square.
+    std::unordered_map<const Effector2D*, size_t> index;
+    index.reserve(m_effectors.size());
+    for (size_t i = 0; i < m_effectors.size(); ++i)
+        index.emplace(m_effectors[i], i);
+    m_effectorColliders.resize(m_effectors.size());
+    for (auto& list : m_effectorColliders)
+        list.clear();
+    for (Collider2D* c : m_colliders) {
+        if (!c->m_effector || !c->m_attached) continue;
+        if (auto it = index.find(c->m_effector); it != index.end())
+            m_effectorColliders[it->second].push_back(c);
+    }
     for (size_t i = 0; i < m_effectors.size(); ++i) {
         Effector2D* e = m_effectors[i];
         if (!e->isActiveAndEnabled()) continue;
         e->PrepareStep();
         if (!e->AppliesForces()) continue;
         m_touchScratch.clear();
-        for (Collider2D* c : m_colliders) {
-            if (c->m_effector != e || !c->m_attached) continue;
+        for (Collider2D* c : m_effectorColliders[i]) {
             for (b2Fixture* f : c->m_fixtures) {
                 for (b2ContactEdge* ce = f->GetBody()->GetContactList(); ce; ce = ce->next) {
                     b2Contact* k = ce->contact;

@@ -19,6 +19,7 @@
 // Box2D callbacks only record; nothing here calls game code from inside the Box2D step.
 // Game code normally goes through Rigidbody2D, the colliders and Physics2D.
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -68,6 +69,13 @@ class PhysicsWorld : public SceneExtension {
     // level builder can refuse its level before any of it reaches Box2D (a collider on its
     // own leaves a refused shape out and logs it).
     std::string ShapeProblem(const Collider2D& collider) const;
+
+    // The box around the fixtures of every collider on the mask's layers, as the broad phase
+    // holds them now; false when there is none. A query can hit nothing outside it, so rays
+    // and casts are cut to it.
+    bool LayerBounds(uint32_t layerMask, b2AABB* out);
+    // Bodies placed by code outside the step call this (the boxes above are out of date).
+    void GeometryChanged() { ++m_geometryVersion; }
 
     int64_t stepCount() const { return m_stepCount; }
     size_t rigidbodyCount() const { return m_bodies.size(); }
@@ -164,6 +172,8 @@ class PhysicsWorld : public SceneExtension {
     void Attach(Collider2D& c);
     void Detach(Collider2D& c, bool limbo);
     void CheckCollider(Collider2D& c);
+    // The slow half of CheckCollider: body and pose; false when the collider must be rebuilt.
+    bool CheckPlacement(Collider2D& c);
     void KickNewContacts();
     void DetachAllFrom(Rigidbody2D& body, bool limbo);
     void MigrateIfMoved();
@@ -196,6 +206,7 @@ class PhysicsWorld : public SceneExtension {
     std::vector<Collider2D*> m_dirty;
     std::vector<Effector2D*> m_effectors;
     std::vector<TouchingBody> m_touchScratch;
+    std::vector<std::vector<Collider2D*>> m_effectorColliders;  // ApplyEffectors' scratch
 
     std::list<Pair> m_pairs;                                      // creation order
     std::unordered_map<PairKey, Pair*, PairKeyHash> m_pairIndex;  // live pairs only
@@ -214,6 +225,24 @@ class PhysicsWorld : public SceneExtension {
     uint64_t m_pairSeq = 0;
     int64_t m_stepCount = 0;
     uint64_t m_matrixVersion = 0;
+    uint64_t m_geometryVersion = 1;
+    uint64_t m_bodySetVersion = 1;  // bumped when a rigid body joins or leaves
+
+    // Per layer, its attached colliders and the box around their fixtures, in two parts: the
+    // colliders on their own static bodies (moved only by a code teleport, so the box stays
+    // for as long as the level does) and those on rigid bodies (boxed again after any step).
+    struct LayerBox {
+        std::vector<Collider2D*> colliders;
+        b2AABB fixed{}, moving{};
+        bool hasFixed = false, hasMoving = false;
+        uint64_t fixedVersion = 1, fixedBuilt = 0;
+        uint64_t movingBuilt = 0;  // the m_geometryVersion the moving box is for
+    };
+    std::array<LayerBox, 32> m_layerBoxes;
+    uint64_t m_layerListsVersion = 0;  // GameObject::layerVersion() the lists follow
+    void AddToLayer(Collider2D& c, int layer);
+    void RemoveFromLayer(Collider2D& c);
+    void RefreshLayer(LayerBox& box);
     Subscription m_unloadSub;
 };
 

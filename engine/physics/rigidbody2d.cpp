@@ -242,6 +242,7 @@ void Rigidbody2D::SetPosition(Vec2 position) {
     gameObject()->SetPosition(position);
     if (!m_body) return;
     m_body->SetTransform(b2Vec2(position.x, position.y), m_body->GetAngle());
+    if (m_world) m_world->GeometryChanged();
     if (m_body->GetType() != b2_staticBody) m_body->SetAwake(true);
     m_bodyPos = m_body->GetPosition();
     m_tracking = false;
@@ -254,6 +255,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     gameObject()->SetRotation(degrees);
     if (!m_body) return;
     m_body->SetTransform(m_body->GetPosition(), degrees * kDegToRad);
+    if (m_world) m_world->GeometryChanged();
     if (m_body->GetType() != b2_staticBody) m_body->SetAwake(true);
     m_bodyAngle = m_body->GetAngle();
     m_tracking = false;

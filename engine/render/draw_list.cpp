@@ -48,6 +48,44 @@ void DrawList::Clear() {
     commands_.clear();
     clips_.clear();
     view_ = Transform2D{};
+    recording_ = false;
+    segment_log_.clear();
+}
+
+void DrawList::StartRecording() {
+    Clear();
+    recording_ = true;
+}
+
+bool DrawList::RecordingHolds(const Transform2D& view_model) const {
+    const float scale = view_model.MaxScale();
+    for (const SegmentQuery& q : segment_log_) {
+        const int n = q.outline ? OutlineSegmentsAt(q.radius, q.sweep, scale)
+                                : SegmentsAt(q.radius, q.sweep, scale);
+        if (n != q.segments) return false;
+    }
+    return true;
+}
+
+void DrawList::AddRecording(const DrawList& recording, const Transform2D& model) {
+    const std::vector<DrawVertex>& verts = recording.vertices_;
+    for (const DrawCommand& c : recording.commands_) {
+        Begin(c.texture, model);
+        const std::uint32_t base = static_cast<std::uint32_t>(vertices_.size());
+        for (std::uint32_t i = c.first_vertex; i < c.first_vertex + c.vertex_count; ++i) {
+            DrawVertex v = verts[i];
+            const Point2 p = recording_ ? Point2{v.x, v.y} : xf_.Apply({v.x, v.y});
+            v.x = p.x;
+            v.y = p.y;
+            vertices_.push_back(v);
+        }
+        for (std::uint32_t k = c.first_index; k < c.first_index + c.index_count; ++k)
+            indices_.push_back(base + recording.indices_[k] - c.first_vertex);
+        End();
+    }
+    if (recording_)
+        segment_log_.insert(segment_log_.end(), recording.segment_log_.begin(),
+                            recording.segment_log_.end());
 }
 
 void DrawList::PushClipRect(const RectF& rect, bool intersect) {
@@ -68,6 +106,7 @@ void DrawList::Begin(TextureId texture, const Transform2D& model) {
     cmd.clipped = !clips_.empty();
     if (cmd.clipped) cmd.clip = clips_.back();
     cmd.first_index = static_cast<std::uint32_t>(indices_.size());
+    cmd.first_vertex = static_cast<std::uint32_t>(vertices_.size());
     commands_.push_back(cmd);
     shape_first_vertex_ = static_cast<std::uint32_t>(vertices_.size());
 }
@@ -75,6 +114,7 @@ void DrawList::Begin(TextureId texture, const Transform2D& model) {
 void DrawList::End() {
     DrawCommand& cmd = commands_.back();
     cmd.index_count = static_cast<std::uint32_t>(indices_.size()) - cmd.first_index;
+    cmd.vertex_count = static_cast<std::uint32_t>(vertices_.size()) - cmd.first_vertex;
     if (cmd.index_count == 0) {
         // Nothing visible (zero size, bad input): leave no trace.
         vertices_.resize(shape_first_vertex_);
@@ -83,8 +123,8 @@ void DrawList::End() {
 }
 
 std::uint32_t DrawList::Vertex(Point2 local, Color color, float u, float v) {
-    const Point2 p = xf_.Apply(local);
-    vertices_.push_back(DrawVertex{p.x, p.y, u, v, color});
+    const Point2 p = recording_ ? local : xf_.Apply(local);
+    vertices_.push_back(DrawVertex{p.x, p.y, u, v, color, color.ToRGBA8()});
     return static_cast<std::uint32_t>(vertices_.size() - 1);
 }
 
@@ -94,8 +134,29 @@ void DrawList::Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     indices_.push_back(c);
 }
 
-int DrawList::SegmentsFor(float radius, float sweep) const {
-    const float r_px = std::fabs(radius) * xf_.MaxScale();
+int DrawList::SegmentsFor(float radius, float sweep) {
+    const int n = SegmentsAt(radius, sweep, xf_.MaxScale());
+    if (recording_) segment_log_.push_back({false, radius, sweep, n});
+    return n;
+}
+
+int DrawList::OutlineSegments(float radius, float sweep, float scale) {
+    const int n = OutlineSegmentsAt(radius, sweep, scale);
+    if (recording_) segment_log_.push_back({true, radius, sweep, n});
+    return n;
+}
+
+int DrawList::OutlineSegmentsAt(float radius, float sweep, float scale) {
+    const float px = std::fabs(radius) * scale;
+    const float turn = std::fabs(sweep) / (2.0f * kPi);
+    if (!(px > 0.5f)) return std::max(3, static_cast<int>(std::ceil(8.0f * turn)));
+    const float step = 2.0f * std::acos(std::clamp(1.0f - 0.25f / px, -1.0f, 1.0f));
+    const int n = static_cast<int>(std::ceil(std::fabs(sweep) / std::max(step, 1e-3f)));
+    return std::clamp(n, std::max(3, static_cast<int>(std::ceil(8.0f * turn))), 512);
+}
+
+int DrawList::SegmentsAt(float radius, float sweep, float scale) {
+    const float r_px = std::fabs(radius) * scale;
     const float turn = std::min(std::fabs(sweep), kTwoPi);
     if (!(r_px > 0.0f) || !(turn > 0.0f) || !std::isfinite(r_px)) return 1;
     const float step =

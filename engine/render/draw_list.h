@@ -17,6 +17,12 @@
 // Clipping. PushClipRect/PopClipRect keep a stack of target-space rectangles (UI masks); a
 // command remembers the clip that was on top when it was added.
 //
+// Recording. A list in recording mode keeps every vertex in the local units it was given
+// (the view and the model still decide how many segments curves get), so what was painted
+// into it can be drawn again into another list under any model with AddRecording, exactly as
+// painting it there would have drawn it, for as long as RecordingHolds says the curves would
+// get the same segments: shapes are built once and reused (see PaintCache).
+//
 // Use from one thread. Clear() between frames empties the list, resets the view and the clip
 // stack, and keeps the allocated memory.
 
@@ -38,6 +44,9 @@ struct DrawVertex {
     float u = 0.0f;  // Texture coordinates, 0..1 across the whole texture, (0,0) top-left.
     float v = 0.0f;
     Color color;  // Straight alpha; multiplies the texture sample.
+    // `color` in 8 bits, as GPU backends take it; the list fills it in (and copies it with
+    // kept recordings, so a vertex is converted once, not every frame).
+    Rgba8 rgba = {};
 };
 
 struct DrawCommand {
@@ -45,7 +54,9 @@ struct DrawCommand {
     bool clipped = false;
     RectF clip;  // Target pixels; meaningful only when `clipped`.
     std::uint32_t first_index = 0;
-    std::uint32_t index_count = 0;  // A multiple of 3.
+    std::uint32_t index_count = 0;   // A multiple of 3.
+    std::uint32_t first_vertex = 0;  // The vertices its indices use: [first, first + count).
+    std::uint32_t vertex_count = 0;
 };
 
 enum class LineCap { kButt, kRound, kSquare };
@@ -141,6 +152,20 @@ class DrawList {
     void DrawSprite(const SpriteDef& sprite, const Transform2D& model = {});
     void DrawNineSlice(const NineSliceDef& slice, const Transform2D& model = {});
 
+    // Clears the list and keeps what is painted into it from now on in local units.
+    void StartRecording();
+    bool recording() const { return recording_; }
+    // Whether painting the recording's shapes under `view * model` would give every curve the
+    // segments it got when recorded.
+    bool RecordingHolds(const Transform2D& view_model) const;
+    // Draws a recording's commands under `model` (and this list's view and clip).
+    void AddRecording(const DrawList& recording, const Transform2D& model = {});
+
+    // Segments for a curve of `radius` local units over `sweep` radians under a transform of
+    // `scale`, for shape outlines (ShapePainter): a quarter-pixel chord error, at least 3.
+    // Recorded like the list's own curve decisions.
+    int OutlineSegments(float radius, float sweep, float scale);
+
     const std::vector<DrawVertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
     const std::vector<DrawCommand>& commands() const { return commands_; }
@@ -152,15 +177,27 @@ class DrawList {
     std::uint32_t Vertex(Point2 local, Color color, float u = 0.0f, float v = 0.0f);
     void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
     // Segments for an arc of `radius` local units over `sweep` radians under the open transform.
-    int SegmentsFor(float radius, float sweep) const;
+    int SegmentsFor(float radius, float sweep);
     // Triangles from `pivot` to points on a circle around `center`, from the emitted vertex
     // `first` (at center + from) turning by `sweep` radians to the emitted vertex `last`.
     // Reusing the end vertices keeps the seams with neighbouring triangles exact.
     void EmitArcFan(std::uint32_t pivot, Point2 center, std::uint32_t first, std::uint32_t last,
                     Point2 from, float sweep, Color color);
 
+    // A curve decision made while recording: its inputs and what came out.
+    struct SegmentQuery {
+        bool outline = false;  // OutlineSegments' rule, else SegmentsFor's
+        float radius = 0.0f;
+        float sweep = 0.0f;
+        int segments = 0;
+    };
+    static int SegmentsAt(float radius, float sweep, float scale);
+    static int OutlineSegmentsAt(float radius, float sweep, float scale);
+
     Transform2D view_;
     Transform2D xf_;
+    bool recording_ = false;
+    std::vector<SegmentQuery> segment_log_;
     std::vector<RectF> clips_;
     std::uint32_t shape_first_vertex_ = 0;
     std::vector<DrawVertex> vertices_;

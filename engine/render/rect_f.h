@@ -31,6 +31,23 @@ struct RectF {
         return RectF{left, top, right - left, bottom - top};
     }
 
+    // The smallest rectangle holding both (a rectangle of no size still counts as a point).
+    static constexpr RectF Union(const RectF& a, const RectF& b) {
+        const float left = std::min(a.x, b.x);
+        const float top = std::min(a.y, b.y);
+        const float right = std::max(a.Right(), b.Right());
+        const float bottom = std::max(a.Bottom(), b.Bottom());
+        return RectF{left, top, right - left, bottom - top};
+    }
+    // Grown by `margin` on every side.
+    constexpr RectF Inflated(float margin) const {
+        return RectF{x - margin, y - margin, w + 2.0f * margin, h + 2.0f * margin};
+    }
+    // Whether the two share any point, edges included.
+    static constexpr bool Overlap(const RectF& a, const RectF& b) {
+        return a.x <= b.Right() && b.x <= a.Right() && a.y <= b.Bottom() && b.y <= a.Bottom();
+    }
+
     friend constexpr bool operator==(const RectF&, const RectF&) = default;
 };
 

@@ -76,15 +76,31 @@ void RenderSystem::BuildFrame() {
     Camera* camera = Camera::main();
     m_clear = camera ? camera->backgroundColor : m_def.clearWithoutCamera;
 
+    // The world the camera shows, a couple of pixels wider for anti-aliased edges.
+    std::optional<RectF> shown;
+    if (camera) {
+        if (auto toWorld = camera->WorldToPixels().Inverse()) {
+            constexpr float kEdgePixels = 2.0f;
+            shown = toWorld->ApplyToBox(
+                RectF{0.0f, 0.0f, static_cast<float>(m_def.width), static_cast<float>(m_def.height)}
+                    .Inflated(kEdgePixels));
+        }
+    }
     std::vector<Entry> world;
     std::vector<Entry> screen;
     for (Scene* scene : SceneManager::loadedScenes()) {
         for (Renderer* r : scene->FindObjectsOfType<Renderer>()) {
             if (!r->enabled() || !r->visible) continue;
-            if (r->space() == RenderSpace::Screen)
+            if (r->space() == RenderSpace::Screen) {
                 screen.push_back({r, 0.0f});
-            else if (camera)
+            } else if (camera) {
+                RectF box;
+                if (shown && r->WorldBounds(&box) && !RectF::Overlap(box, *shown)) {
+                    ++m_stats.culled;
+                    continue;
+                }
                 world.push_back({r, r->gameObject()->z()});
+            }
         }
     }
     // Stable sorts: equal keys keep creation order (the scenes' component order).

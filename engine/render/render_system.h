@@ -55,6 +55,7 @@ struct RenderSystemDef {
 struct RenderStats {
     int worldRenderers = 0;
     int screenRenderers = 0;
+    int culled = 0;  // world renderers left out: their box lies outside the view
     int commands = 0;
 };
 
@@ -91,6 +92,8 @@ class RenderSystem : public EngineSystem {
     // The software backend's last frame; null for other outputs or before the first frame.
     const Image* frame() const;
     const RenderStats& lastStats() const { return m_stats; }
+    // The last frame's draw list (what a backend is handed).
+    const DrawList& drawList() const { return m_list; }
 
     Point2 WindowToTarget(float windowX, float windowY) const;
     Point2 NormalizedToTarget(float nx, float ny) const;

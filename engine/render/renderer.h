@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/vec2.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/rect_f.h"
 #include "engine/render/transform2d.h"
 
 namespace engine {
@@ -40,6 +41,10 @@ class Renderer : public Component {
 
     virtual RenderSpace space() const { return RenderSpace::World; }
     virtual void Draw(const RenderContext& context) = 0;
+    // A box in world units (x right, y up) holding everything Draw would paint now, or false
+    // when the renderer cannot tell. The render system does not draw a world renderer whose
+    // box lies outside the camera's view, so the box must never be smaller than the drawing.
+    virtual bool WorldBounds(RectF* /*out*/) { return false; }
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/sdl_backend.h"
 
+#include "engine/render/sdl_batch_plan.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -18,15 +20,10 @@ SDL_Color ToSdl(Color c) {
     return SDL_Color{p.r, p.g, p.b, p.a};
 }
 
-bool SameClip(const DrawCommand& a, const DrawCommand& b) {
-    return a.clipped == b.clipped && (!a.clipped || a.clip == b.clip);
-}
-
 }  // namespace
 
 struct SdlBackend::Buffers {
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
+    std::vector<SdlBatch> batches;
 };
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendDef& def,
@@ -174,66 +171,41 @@ SDL_Texture* SdlBackend::Texture(TextureId id) {
 
 void SdlBackend::Submit(const DrawList& list) {
     const std::vector<DrawVertex>& verts = list.vertices();
-    const std::vector<std::uint32_t>& idx = list.indices();
-    const std::vector<DrawCommand>& cmds = list.commands();
-    if (cmds.empty() || verts.empty()) return;
+    if (list.commands().empty() || verts.empty()) return;
+    SdlBatchPlan::Build(list, buffers_->batches);
 
-    std::vector<SDL_Vertex>& out = buffers_->vertices;
-    out.resize(verts.size());
-    for (std::size_t i = 0; i < verts.size(); ++i) {
-        const DrawVertex& v = verts[i];
-        out[i].position = SDL_FPoint{viewport_.x + v.x * scale_, viewport_.y + v.y * scale_};
-        out[i].color = ToSdl(v.color);
-        out[i].tex_coord = SDL_FPoint{v.u, v.v};
-    }
-
-    const SDL_Rect full{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
+    // The list stays in design pixels: SDL's viewport and scale put them in the window.
+    SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+    const SDL_Rect port{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
                         static_cast<int>(std::ceil(viewport_.w)),
                         static_cast<int>(std::ceil(viewport_.h))};
-    std::vector<int>& batch = buffers_->indices;
-    std::size_t i = 0;
-    while (i < cmds.size()) {
-        // Neighbouring commands with the same texture and clip go to SDL in one call. Each
-        // call gets only the vertex range it uses (a shape's vertices are contiguous), so
-        // SDL's per-vertex checks do not scan the whole list every time.
-        std::size_t j = i;
-        std::uint32_t vmin = UINT32_MAX;
-        std::uint32_t vmax = 0;
-        batch.clear();
-        while (j < cmds.size() && cmds[j].texture == cmds[i].texture &&
-               SameClip(cmds[j], cmds[i])) {
-            const std::size_t end = std::min<std::size_t>(
-                idx.size(), static_cast<std::size_t>(cmds[j].first_index) + cmds[j].index_count);
-            for (std::size_t k = cmds[j].first_index; k < end; ++k) {
-                if (idx[k] >= verts.size()) continue;
-                vmin = std::min(vmin, idx[k]);
-                vmax = std::max(vmax, idx[k]);
-                batch.push_back(static_cast<int>(idx[k]));
-            }
-            ++j;
-        }
-        batch.resize(batch.size() - batch.size() % 3);
-        SDL_Rect clip = full;
-        if (cmds[i].clipped) {
-            const RectF& r = cmds[i].clip;
-            const int x0 = static_cast<int>(std::lround(viewport_.x + r.x * scale_));
-            const int y0 = static_cast<int>(std::lround(viewport_.y + r.y * scale_));
-            const int x1 = static_cast<int>(std::lround(viewport_.x + r.Right() * scale_));
-            const int y1 = static_cast<int>(std::lround(viewport_.y + r.Bottom() * scale_));
-            SDL_Rect wanted{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
-            if (!SDL_IntersectRect(&wanted, &full, &clip)) clip = SDL_Rect{0, 0, 0, 0};
-        }
-        if (clip.w > 0 && clip.h > 0 && !batch.empty() && vmax - vmin < INT32_MAX) {
-            for (int& index : batch)
-                index -= static_cast<int>(vmin);
+    SDL_RenderSetViewport(renderer_, &port);
+    SDL_RenderSetScale(renderer_, scale_, scale_);
+    static_assert(sizeof(Rgba8) == sizeof(SDL_Color));
+    const DrawVertex& first = verts.front();
+    const auto stride = static_cast<int>(sizeof(DrawVertex));
+    const auto* color = reinterpret_cast<const SDL_Color*>(&first.rgba);
+    const int vertexCount = static_cast<int>(verts.size());
+    const std::uint32_t* indices = list.indices().data();
+    for (const SdlBatch& b : buffers_->batches) {
+        if (b.clipped) {
+            const int x0 = static_cast<int>(std::lround(b.clip.x));
+            const int y0 = static_cast<int>(std::lround(b.clip.y));
+            const SDL_Rect clip{x0, y0,
+                                std::max(static_cast<int>(std::lround(b.clip.Right())) - x0, 0),
+                                std::max(static_cast<int>(std::lround(b.clip.Bottom())) - y0, 0)};
+            if (clip.w == 0 || clip.h == 0) continue;
             SDL_RenderSetClipRect(renderer_, &clip);
-            SDL_RenderGeometry(renderer_, Texture(cmds[i].texture), out.data() + vmin,
-                               static_cast<int>(vmax - vmin + 1), batch.data(),
-                               static_cast<int>(batch.size()));
+        } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
         }
-        i = j;
+        SDL_RenderGeometryRaw(renderer_, Texture(b.texture), &first.x, stride, color, stride,
+                              &first.u, stride, vertexCount, indices + b.first_index,
+                              static_cast<int>(b.index_count), sizeof(std::uint32_t));
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+    SDL_RenderSetViewport(renderer_, nullptr);
 }
 
 bool SdlBackend::ReadPixels(Image* out, std::string* error) {

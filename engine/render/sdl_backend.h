@@ -1,6 +1,7 @@
 #pragma once
 
-// Draws DrawLists into an SDL2 window through SDL_Renderer (SDL_RenderGeometry).
+// Draws DrawLists into an SDL2 window through SDL_Renderer (SDL_RenderGeometryRaw, straight
+// from the list's own vertex and index arrays; see sdl_batch_plan.h).
 //
 // The game is laid out in a fixed design resolution (the size passed to BeginFrame). The
 // window may be any size: the design viewport is scaled uniformly to fit and centred, with
@@ -42,8 +43,10 @@ struct SdlBackendDef {
     bool resizable = true;
     bool vsync = true;
     bool high_dpi = true;  // Render at the display's pixel density.
-    int msaa_samples = 4;  // Requested from OpenGL-based renderers; 0 turns it off.
-    bool hidden = false;   // For screenshot tools.
+    // Samples per pixel asked of OpenGL-based renderers; 0 turns multisampling off. Two by
+    // default: a low-end phone's GPU pays four in fill rate at full resolution.
+    int msaa_samples = 2;
+    bool hidden = false;  // For screenshot tools.
 };
 
 class SdlBackend final : public RenderBackend {
@@ -102,7 +105,7 @@ class SdlBackend final : public RenderBackend {
     float pixels_per_point_y_ = 1.0f;
     int window_w_ = 1;
     int window_h_ = 1;
-    struct Buffers;  // SDL_Vertex and index scratch space, kept between frames.
+    struct Buffers;  // the batch plan, kept between frames
     std::unique_ptr<Buffers> buffers_;
 };
 

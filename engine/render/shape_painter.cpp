@@ -15,16 +15,6 @@ bool Visible(Color c) {
     return c.a > 0.0f;
 }
 
-// Enough segments that the chord error stays near a quarter pixel.
-int Segments(float radius, float sweep, float scale) {
-    const float px = std::fabs(radius) * scale;
-    const float turn = std::fabs(sweep) / (2.0f * kPi);
-    if (!(px > 0.5f)) return std::max(3, static_cast<int>(std::ceil(8.0f * turn)));
-    const float step = 2.0f * std::acos(std::clamp(1.0f - 0.25f / px, -1.0f, 1.0f));
-    const int n = static_cast<int>(std::ceil(std::fabs(sweep) / std::max(step, 1e-3f)));
-    return std::clamp(n, std::max(3, static_cast<int>(std::ceil(8.0f * turn))), 512);
-}
-
 void ArcPoints(std::vector<Point2>& out, Point2 c, float rx, float ry, float start, float sweep,
                int segments, bool includeEnd) {
     const int last = includeEnd ? segments : segments - 1;
@@ -79,6 +69,61 @@ bool ParseShapeKind(std::string_view name, ShapeKind* out) {
     return false;
 }
 
+void ShapePainter::AddToKey(const ShapeDef& s, PaintKey& key) {
+    key.Add(static_cast<int>(s.kind)).Add(s.center).Add(s.width).Add(s.height).Add(s.radius);
+    key.Add(s.innerRadius).Add(s.cornerRadius).Add(s.startAngle).Add(s.sweepAngle);
+    key.Add(s.closed ? 1 : 0).Add(s.lineWidth).Add(static_cast<int>(s.cap));
+    key.Add(s.fill).Add(s.outline).Add(s.outlineWidth);
+    key.Add(static_cast<int>(s.points.size()));
+    for (const Point2& p : s.points)
+        key.Add(p);
+    key.Add(static_cast<int>(s.triangles.size()));
+    for (std::uint32_t t : s.triangles)
+        key.Add(static_cast<int>(t));
+}
+
+RectF ShapePainter::Bounds(const ShapeDef& s) {
+    // Mitred joins reach at most twice a stroke's width beyond its line; curves drawn with
+    // few segments are pushed out by up to a quarter to keep their area.
+    constexpr float kCurve = 1.3f;
+    const float outline = std::max(s.outlineWidth, 0.0f) * 2.0f;
+    auto around = [](Point2 c, float rx, float ry, float pad) {
+        rx = std::fabs(rx) + pad;
+        ry = std::fabs(ry) + pad;
+        return RectF{c.x - rx, c.y - ry, 2.0f * rx, 2.0f * ry};
+    };
+    switch (s.kind) {
+        case ShapeKind::Rect:
+        case ShapeKind::RoundedRect:
+            return around(s.center, s.width * 0.5f, s.height * 0.5f, outline);
+        case ShapeKind::Circle:
+            return around(s.center, s.radius * kCurve, s.radius * kCurve, outline);
+        case ShapeKind::Ellipse:
+            return around(s.center, s.width * 0.5f * kCurve, s.height * 0.5f * kCurve, outline);
+        case ShapeKind::Ring:
+        case ShapeKind::Arc: {
+            const float r = std::max(s.radius, s.innerRadius) * kCurve;
+            return around(s.center, r, r, outline);
+        }
+        case ShapeKind::Polygon:
+        case ShapeKind::Line: {
+            if (s.points.empty()) return RectF{s.center.x, s.center.y, 0.0f, 0.0f};
+            float x0 = s.points[0].x, x1 = x0, y0 = s.points[0].y, y1 = y0;
+            for (const Point2& p : s.points) {
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y);
+                y1 = std::max(y1, p.y);
+            }
+            const float pad = s.kind == ShapeKind::Line
+                                  ? 2.0f * (std::max(s.lineWidth, 0.0f) + outline)
+                                  : outline;
+            return RectF{x0 - pad, y0 - pad, x1 - x0 + 2.0f * pad, y1 - y0 + 2.0f * pad};
+        }
+    }
+    return {};
+}
+
 void ShapePainter::Paint(DrawList& list, const ShapeDef& s, const Transform2D& model) {
     const float scale = (list.view() * model).MaxScale();
     const bool outline = s.outlineWidth > 0.0f && Visible(s.outline);
@@ -103,7 +148,7 @@ void ShapePainter::Paint(DrawList& list, const ShapeDef& s, const Transform2D& m
             }
             if (!outline) return;
             if (r > 0.0f) {
-                const int n = Segments(r, kPi * 0.5f, scale);
+                const int n = list.OutlineSegments(r, kPi * 0.5f, scale);
                 const float x0 = rect.x + r, x1 = rect.Right() - r;
                 const float y0 = rect.y + r, y1 = rect.Bottom() - r;
                 ArcPoints(pts, {x1, y0}, r, r, -kPi * 0.5f, kPi * 0.5f, n, true);
@@ -131,7 +176,7 @@ void ShapePainter::Paint(DrawList& list, const ShapeDef& s, const Transform2D& m
             if (fill) list.FillEllipse(s.center, rx, ry, s.fill, model);
             if (!outline) return;
             ArcPoints(pts, s.center, rx, ry, 0.0f, 2.0f * kPi,
-                      Segments(std::max(rx, ry), 2.0f * kPi, scale), false);
+                      list.OutlineSegments(std::max(rx, ry), 2.0f * kPi, scale), false);
             StrokeClosed(list, pts, s.outlineWidth, s.outline, model);
             return;
         }
@@ -181,12 +226,12 @@ void ShapePainter::Paint(DrawList& list, const ShapeDef& s, const Transform2D& m
                 if (inner > 0.0f) Ring(list, s.center, inner, s.outlineWidth, s.outline, model);
                 return;
             }
-            ArcPoints(pts, s.center, outer, outer, start, sweep, Segments(outer, sweep, scale),
-                      true);
+            ArcPoints(pts, s.center, outer, outer, start, sweep,
+                      list.OutlineSegments(outer, sweep, scale), true);
             if (inner > 0.0f) {
                 std::vector<Point2> back;
-                ArcPoints(back, s.center, inner, inner, start, sweep, Segments(inner, sweep, scale),
-                          true);
+                ArcPoints(back, s.center, inner, inner, start, sweep,
+                          list.OutlineSegments(inner, sweep, scale), true);
                 pts.insert(pts.end(), back.rbegin(), back.rend());
             } else {
                 pts.push_back(s.center);

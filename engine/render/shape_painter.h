@@ -14,6 +14,7 @@
 
 #include "engine/render/color.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/paint_cache.h"
 #include "engine/render/point2.h"
 #include "engine/render/transform2d.h"
 
@@ -51,6 +52,11 @@ class ShapePainter {
   public:
     // Curves get as many segments as their on-screen size (under list.view() * model) needs.
     static void Paint(DrawList& list, const ShapeDef& shape, const Transform2D& model = {});
+    // A box in the shape's own units holding everything Paint draws of it, outlines, mitred
+    // corners and the slightly pushed-out vertices of curves included; never smaller.
+    static RectF Bounds(const ShapeDef& shape);
+    // Adds everything Paint reads of `shape` to `key` (for a PaintCache).
+    static void AddToKey(const ShapeDef& shape, PaintKey& key);
 };
 
 }  // namespace engine

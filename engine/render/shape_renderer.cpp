@@ -29,9 +29,21 @@ ShapeDef ShapeRenderer::Describe() {
     return d;
 }
 
+bool ShapeRenderer::WorldBounds(RectF* out) {
+    if (!gameObject()) return false;
+    *out = ObjectToWorld(*gameObject()).ApplyToBox(ShapePainter::Bounds(Describe()));
+    return true;
+}
+
 void ShapeRenderer::Draw(const RenderContext& context) {
     if (!context.list || !gameObject()) return;
-    ShapePainter::Paint(*context.list, Describe(), ObjectToWorld(*gameObject()));
+    const ShapeDef def = Describe();
+    static PaintKey key;  // scratch: main thread only, like drawing
+    key.Clear();
+    ShapePainter::AddToKey(def, key);
+    m_cache.Draw(
+        *context.list, key, ObjectToWorld(*gameObject()),
+        [&](DrawList& list, const Transform2D& model) { ShapePainter::Paint(list, def, model); });
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 #include "engine/core/vec2.h"
 #include "engine/render/color.h"
+#include "engine/render/paint_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shape_painter.h"
 
@@ -36,11 +37,13 @@ class ShapeRenderer : public Renderer {
     float outlineWidth = 0.0f;
 
     void Draw(const RenderContext& context) override;
+    bool WorldBounds(RectF* out) override;
     // The shape as a painter description (points stay valid until the next call).
     ShapeDef Describe();
 
   private:
     std::vector<Point2> m_points;
+    PaintCache m_cache;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/sprite_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -26,6 +27,18 @@ TextureId SpriteRenderer::Resolve(const RenderContext& context) {
                   "'");
     }
     return m_texture;
+}
+
+bool SpriteRenderer::WorldBounds(RectF* out) {
+    if (!gameObject()) return false;
+    // A sliced sprite mirrors about its pivot: the box holds both sides of it.
+    const float w =
+        std::max(size.x, 0.0f) * std::max(std::fabs(pivot.x), std::fabs(1.0f - pivot.x));
+    const float h =
+        std::max(size.y, 0.0f) * std::max(std::fabs(pivot.y), std::fabs(1.0f - pivot.y));
+    const RectF rect{-w, -h, 2.0f * w, 2.0f * h};
+    *out = ObjectToWorld(*gameObject()).ApplyToBox(rect);
+    return true;
 }
 
 void SpriteRenderer::Draw(const RenderContext& context) {

@@ -43,6 +43,7 @@ class SpriteRenderer : public Renderer {
     bool fillCenter = true;
 
     void Draw(const RenderContext& context) override;
+    bool WorldBounds(RectF* out) override;
 
   private:
     TextureId Resolve(const RenderContext& context);

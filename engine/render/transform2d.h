@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "engine/render/point2.h"
+#include "engine/render/rect_f.h"
 
 namespace engine {
 
@@ -67,6 +68,20 @@ struct Transform2D {
         const float ic = -c * inv;
         const float id = a * inv;
         return Transform2D{ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+    }
+
+    // The axis-aligned box around the transformed corners of `box`.
+    RectF ApplyToBox(const RectF& box) const {
+        const Point2 p[4] = {Apply({box.x, box.y}), Apply({box.Right(), box.y}),
+                             Apply({box.Right(), box.Bottom()}), Apply({box.x, box.Bottom()})};
+        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (const Point2& q : p) {
+            x0 = std::fmin(x0, q.x);
+            x1 = std::fmax(x1, q.x);
+            y0 = std::fmin(y0, q.y);
+            y1 = std::fmax(y1, q.y);
+        }
+        return RectF{x0, y0, x1 - x0, y1 - y0};
     }
 
     // The largest factor by which the transform stretches a length (approximately: the longer

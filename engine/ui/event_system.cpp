@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_handler.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
 namespace {
@@ -63,6 +64,15 @@ Component* EventSystem::HandlerAt(Point2 pixel) const {
     return nullptr;
 }
 
+std::optional<Point2> EventSystem::ReachableCentre(const Component& control) const {
+    const RectTransform::Layout layout = RectTransform::Resolve(*control.gameObject());
+    const RectF r = RectTransform::Bounds(layout.rect, layout.toPixels);
+    if (r.w < 0.5f || r.h < 0.5f) return std::nullopt;  // shrunk away
+    const Point2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    if (HandlerAt(centre) != &control) return std::nullopt;  // covered, or off the target
+    return centre;
+}
+
 void EventSystem::HandlePointer(const PointerEvent& e) {
     const Point2 at{e.x, e.y};
     switch (e.kind) {
@@ -107,7 +117,8 @@ bool EventSystem::PressKey(std::string_view key) {
         // Pre-order is drawing order; the last match is the one on top.
         const auto buttons = (*it)->gameObject()->GetComponentsInChildren<Button>();
         for (auto b = buttons.rbegin(); b != buttons.rend(); ++b) {
-            if ((*b)->m_key.empty() || !SameKey((*b)->m_key, key) || !(*b)->IsInteractable())
+            if ((*b)->m_key.empty() || !SameKey((*b)->m_key, key) || !(*b)->IsInteractable() ||
+                !ReachableCentre(**b))
                 continue;
             return (*b)->Press();
         }

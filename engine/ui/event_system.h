@@ -16,6 +16,7 @@
 // tracked on its own (multi-touch). A handler destroyed mid-press gets nothing more.
 // Main thread only.
 
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -47,8 +48,13 @@ class EventSystem final : public EngineSystem {
 
     void HandlePointer(const PointerEvent& event);
     // Presses the topmost interactable active Button whose m_key equals `key`
-    // (case-insensitive). False when there is none.
+    // (case-insensitive) and that a tap at its centre would reach: a key does not go
+    // through a panel drawn over its button any more than a tap does. False when there is
+    // none.
     bool PressKey(std::string_view key);
+    // The centre of `control`'s rect on the target when a press there reaches it (it has an
+    // area and nothing drawn over it takes the press); nothing otherwise.
+    std::optional<Point2> ReachableCentre(const Component& control) const;
 
     Hit Raycast(Point2 pixel) const;
     // The handler a press at `pixel` would reach (null when swallowed or nothing is there).

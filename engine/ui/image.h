@@ -41,6 +41,11 @@ class Image : public Graphic {
     std::vector<float> m_border;  // sliced borders in sprite pixels: left, bottom, right, top
 
     const Sprite& sprite() const { return m_spriteData; }
+    // The sprite m_sprite names, looked up now if it changed (invalid when not found).
+    const Sprite& ResolvedSprite() {
+        Resolve(s_textures);
+        return m_spriteData;
+    }
     void SetSprite(const Sprite& sprite);
     void SetFillAmount(float amount);
     float fillAmount() const { return m_fillAmount; }

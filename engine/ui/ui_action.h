@@ -6,7 +6,9 @@
 //   "m_onClick": [{"target": {"ref": "main"}, "method": "PlayOnclick"}]
 //
 // with an optional "component": "MainScene" to pick among several components that have the
-// method. Methods are found through UiActions (ui_actions.h), where components register them.
+// method, and an optional "argument": {"ref": ...}, the object handed to a method that takes
+// one (by default the control's own object, so a row of chests can share one handler). Methods are
+// found through UiActions (ui_actions.h), where components register them.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -21,6 +23,7 @@ struct UiAction {
     Handle<GameObject> target;  // the object whose component has the method
     std::string component;      // registered type name; empty: any
     std::string method;
+    Handle<GameObject> argument = {};  // for methods taking a GameObject*
 };
 
 }  // namespace engine::ui
@@ -31,6 +34,7 @@ template <>
 struct FieldReader<ui::UiAction> {
     static bool Read(const nlohmann::json& v, ui::UiAction& out, const FieldContext& ctx,
                      std::string* e) {
+        out.argument = ctx.self;
         if (v.is_string()) {
             out.target = ctx.self;
             out.method = v.get<std::string>();
@@ -44,6 +48,11 @@ struct FieldReader<ui::UiAction> {
         if (v.contains("component")) {
             if (!v["component"].is_string()) return *e = "\"component\" must be a string", false;
             out.component = v["component"].get<std::string>();
+        }
+        if (v.contains("argument")) {
+            GameObject* argument = ctx.Resolve(v["argument"], e);
+            if (!argument) return false;
+            out.argument = argument;
         }
         if (!v.contains("target")) {
             out.target = ctx.self;

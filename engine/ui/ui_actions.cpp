@@ -10,7 +10,7 @@ namespace {
 struct Entry {
     std::string method;
     bool (*accepts)(const Component&);
-    std::function<bool(Component&, double)> call;
+    std::function<bool(Component&, double, GameObject*)> call;
 };
 
 std::vector<Entry>& Entries() {
@@ -57,7 +57,7 @@ bool UiActions::Invoke(const UiAction& action, double value) {
     for (Component* c : components) {
         if (!action.component.empty() && c->typeName() != action.component) continue;
         for (const Entry& e : entries)
-            if (e.method == action.method && e.call(*c, value)) return true;
+            if (e.method == action.method && e.call(*c, value, action.argument.get())) return true;
     }
     Log::Warn("ui action '", action.method, "': no component of '", target->name(),
               "' has that method");

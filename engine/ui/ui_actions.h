@@ -5,7 +5,8 @@
 //   engine::ui::UiActions::Register<MainScene>("PlayOnclick", &MainScene::PlayOnclick);
 //   engine::ui::UiActions::Register<PanelPause>("MusicOnclick", &PanelPause::MusicOnclick);
 //
-// Methods take nothing, a bool (a toggle's new state) or a float (a slider's value).
+// Methods take nothing, a bool (a toggle's new state), a float (a slider's value) or a
+// GameObject* (the action's argument object; by default the control's own object).
 // Invoke calls the method on the first component of the target object that has it (and
 // whose typeName matches the action's component, when given); an action that finds no
 // method logs a warning and does nothing. Main thread only.
@@ -25,7 +26,7 @@ class UiActions {
   public:
     template <class T>
     static void Register(std::string method, void (T::*fn)()) {
-        Add(std::move(method), Accepts<T>, [fn](Component& c, double) {
+        Add(std::move(method), Accepts<T>, [fn](Component& c, double, GameObject*) {
             auto* t = dynamic_cast<T*>(&c);
             if (t) (t->*fn)();
             return t != nullptr;
@@ -33,7 +34,7 @@ class UiActions {
     }
     template <class T>
     static void Register(std::string method, void (T::*fn)(bool)) {
-        Add(std::move(method), Accepts<T>, [fn](Component& c, double value) {
+        Add(std::move(method), Accepts<T>, [fn](Component& c, double value, GameObject*) {
             auto* t = dynamic_cast<T*>(&c);
             if (t) (t->*fn)(value != 0.0);
             return t != nullptr;
@@ -41,9 +42,17 @@ class UiActions {
     }
     template <class T>
     static void Register(std::string method, void (T::*fn)(float)) {
-        Add(std::move(method), Accepts<T>, [fn](Component& c, double value) {
+        Add(std::move(method), Accepts<T>, [fn](Component& c, double value, GameObject*) {
             auto* t = dynamic_cast<T*>(&c);
             if (t) (t->*fn)(static_cast<float>(value));
+            return t != nullptr;
+        });
+    }
+    template <class T>
+    static void Register(std::string method, void (T::*fn)(GameObject*)) {
+        Add(std::move(method), Accepts<T>, [fn](Component& c, double, GameObject* argument) {
+            auto* t = dynamic_cast<T*>(&c);
+            if (t) (t->*fn)(argument);
             return t != nullptr;
         });
     }
@@ -57,7 +66,7 @@ class UiActions {
     static void Clear();  // tests
 
   private:
-    using Call = std::function<bool(Component&, double)>;
+    using Call = std::function<bool(Component&, double, GameObject*)>;
     template <class T>
     static bool Accepts(const Component& c) {
         return dynamic_cast<const T*>(&c) != nullptr;

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/mask.h"
@@ -55,6 +56,11 @@ void RegisterUiComponents() {
             rt.SetAnchoredPosition(p);
             return true;
         });
+
+    ComponentRegistry::Add<GridLayout>("GridLayout")
+        .Field("m_cellSize", &GridLayout::m_cellSize)
+        .Field("m_spacing", &GridLayout::m_spacing)
+        .Field("m_columns", &GridLayout::m_columns);
 
     auto image = ComponentRegistry::Add<Image>("Image");
     GraphicFields(image)

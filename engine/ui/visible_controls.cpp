@@ -47,12 +47,9 @@ std::vector<VisibleControl> VisibleControls(const EventSystem& events) {
             seen.push_back(control);
             const std::vector<UiAction>* actions = ActionsOf(control);
             if (!actions || !control->IsInteractable()) continue;
-            const RectTransform::Layout layout = RectTransform::Resolve(*control->gameObject());
-            const RectF r = RectTransform::Bounds(layout.rect, layout.toPixels);
-            if (r.w < 0.5f || r.h < 0.5f) continue;  // shrunk away
-            const Point2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-            if (events.HandlerAt(centre) != control) continue;  // covered, or off the target
-            VisibleControl v{control, {}, centre};
+            const std::optional<Point2> centre = events.ReachableCentre(*control);
+            if (!centre) continue;
+            VisibleControl v{control, {}, *centre};
             for (const UiAction& a : *actions)
                 if (Component* c = UiActions::Resolve(a))
                     v.handlers.push_back(c->typeName() + "." + a.method);

@@ -31,14 +31,10 @@ void CircleLoading::OnActive(bool active) {
     m_shown = active;
     if (auto* fader = m_fader.get()) fader->SetActive(active);
     StopAllRoutines();
-    if (active) {
-        SoundManager::MuteMusic(true);
-        SoundManager::MuteSound(true);
-        StartRoutine(WaitStop());
-    } else {
-        if (m_activeMusic) SoundManager::MuteMusic(false);
-        if (m_activeSound) SoundManager::MuteSound(false);
-    }
+    // Silenced, not switched off: the switches stay the player's, stored and shown as they
+    // chose, so what was on comes back and a switch changed under the cover is kept.
+    SoundManager::Silence(active);
+    if (active) StartRoutine(WaitStop());
 }
 
 engine::Routine CircleLoading::WaitStop() {

@@ -1,9 +1,9 @@
 #pragma once
 // The loading cover: a full-screen cover shown while an ad is up (MainController's
-// activeLoadingEvent). It silences music and sound effects while shown and gives back each
-// channel that was on when it appeared. An ad that never reports its end is cleared after 60
-// seconds: the cover goes and the ads may be requested again. Lives with the services for
-// the whole run.
+// activeLoadingEvent). It silences music and sound effects while shown, without touching the
+// player's switches, and gives back each channel that was on when it appeared. An ad that
+// never reports its end is cleared after 60 seconds: the cover goes and the ads may be
+// requested again. Lives with the services for the whole run.
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -16,6 +16,7 @@ class CircleLoading : public engine::Component {
     static constexpr float kSafetySeconds = 60.0f;
 
     engine::Handle<engine::GameObject> m_fader;
+    // What was on when the cover appeared; the untouched switches are what brings it back.
     bool m_activeMusic = false;
     bool m_activeSound = false;
 

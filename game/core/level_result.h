@@ -14,6 +14,8 @@ struct LevelResult {
     int coin = 0;
     // Never set.
     int heart = 0;
+    // The level's reward was doubled: one double per result, whichever button paid it.
+    bool x2Taken = false;
 };
 
 }  // namespace ballrun

@@ -48,8 +48,9 @@ void MainController::UpdateHeart(int heart) {
 
 void MainController::BuyCoinSkin(int coin, int skin) {
     if (MainModel::totalCoin < coin) return;
-    MainModel::BuySkin(skin);
-    UpdateCoin(-coin);
+    // The skin and its price go into one save, before anything shows the skin as owned.
+    MainModel::BuySkin(skin, coin);
+    updateCoinEvent.Raise(MainModel::totalCoin);
     updateStoreSkinEvent.Raise(skin);
     TrackingManager::UnlockSkin(skin);
 }
@@ -85,7 +86,10 @@ void MainController::SkipLevel() {
 }
 
 void MainController::X2LevelReward() {
-    int coin = MainModel::levelResult ? MainModel::levelResult->coin : 0;
+    // The free button and a video's reward that arrives late would otherwise both pay.
+    if (!MainModel::levelResult || MainModel::levelResult->x2Taken) return;
+    MainModel::levelResult->x2Taken = true;
+    const int coin = MainModel::levelResult->coin;
     MainModel::UpdateTotalCoin(coin);
     BonusCoin(coin);
     resetUiEvent.Raise();

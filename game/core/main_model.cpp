@@ -124,7 +124,12 @@ void MainModel::UpdateHeart(int heart) {
 }
 
 void MainModel::BuySkin(int skin) {
+    BuySkin(skin, 0);
+}
+
+void MainModel::BuySkin(int skin, int price) {
     unlockSkins.push_back(skin);
+    totalCoin = SaturatingSub(totalCoin, price);
     SaveAllInfo();
 }
 

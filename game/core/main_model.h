@@ -72,6 +72,8 @@ class MainModel {
     static void UpdateTotalCoin(int coin);
     static void UpdateHeart(int heart);
     static void BuySkin(int skin);
+    // Adds the skin and takes its price in one save: a crash never keeps one without the other.
+    static void BuySkin(int skin, int price);
     static void Subscribe(bool active);
     static void RemoveAds();
     static void UpdateKeyTreasure(int count);

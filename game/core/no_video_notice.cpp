@@ -13,13 +13,19 @@ void NoVideoNotice::Show(engine::GameObject* notice, engine::Vec2 homePosition) 
     notice->SetActive(true);
     engine::Handle<engine::GameObject> shown(notice);
     const float startY = homePosition.y;
-    engine::Tweens::LocalMoveYTo(notice, startY - 400.0f, 0.5f).OnComplete([shown, startY] {
-        engine::GameObject* n = shown.get();
-        if (!n) return;
-        engine::Tweens::LocalMoveYTo(n, startY, 0.5f).SetDelay(2.0f).OnComplete([shown] {
-            if (auto* o = shown.get()) o->SetActive(false);
+    // In wall-clock time: the pause panel, which stops game time, asks for videos too.
+    engine::Tweens::LocalMoveYTo(notice, startY - 400.0f, 0.5f)
+        .SetUpdate(true)
+        .OnComplete([shown, startY] {
+            engine::GameObject* n = shown.get();
+            if (!n) return;
+            engine::Tweens::LocalMoveYTo(n, startY, 0.5f)
+                .SetDelay(2.0f)
+                .SetUpdate(true)
+                .OnComplete([shown] {
+                    if (auto* o = shown.get()) o->SetActive(false);
+                });
         });
-    });
 }
 
 }  // namespace ballrun

@@ -69,9 +69,9 @@ engine::GameObject* SoundManager::PlaySound(const std::string& clipName, bool lo
     helper->Play(m->HasClip(clipName) ? clipName : std::string(), loop);
     if (music) {
         m->m_music = source;
-        source->SetVolume(m->m_musicOn ? 1.0f : 0.0f);
+        source->SetVolume(m->MusicVolume());
     } else {
-        source->SetVolume(m->m_soundOn ? 1.0f : 0.0f);
+        source->SetVolume(m->SoundVolume());
         m->Track(source);
     }
     return o;
@@ -87,7 +87,7 @@ engine::GameObject* SoundManager::PlaySound3D(const std::string& clipName, float
     auto* source = o->GetComponent<engine::AudioSource>();
     if (!helper || !source) return o;
     helper->Play3D(m->HasClip(clipName) ? clipName : std::string(), distance, loop, x, y);
-    source->SetVolume(m->m_soundOn ? 1.0f : 0.0f);
+    source->SetVolume(m->SoundVolume());
     m->Track(source);
     return o;
 }
@@ -110,7 +110,7 @@ void SoundManager::MuteMusic(bool mute) {
     if (!m) return;
     m->m_musicOn = !mute;
     if (engine::AudioSource* music = m->m_music.get()) {
-        music->SetVolume(mute ? 0.0f : 1.0f);
+        music->SetVolume(m->MusicVolume());
         m->SaveCache();
     }
 }
@@ -120,14 +120,26 @@ void SoundManager::MuteSound(bool mute) {
     if (!m) return;
     m->m_soundOn = !mute;
     m->SaveCache();
+    m->ApplySoundVolume();
+}
+
+void SoundManager::ApplySoundVolume() {
     std::vector<engine::Handle<engine::AudioSource>> live;
-    for (auto& s : m->m_sounds) {
+    for (auto& s : m_sounds) {
         if (engine::AudioSource* source = s.get()) {
-            source->SetVolume(m->m_soundOn ? 1.0f : 0.0f);
+            source->SetVolume(SoundVolume());
             live.push_back(s);
         }
     }
-    m->m_sounds = std::move(live);
+    m_sounds = std::move(live);
+}
+
+void SoundManager::Silence(bool silenced) {
+    SoundManager* m = s_api;
+    if (!m) return;
+    m->m_silenced = silenced;
+    if (engine::AudioSource* music = m->m_music.get()) music->SetVolume(m->MusicVolume());
+    m->ApplySoundVolume();
 }
 
 void SoundManager::OnApplicationQuit() {

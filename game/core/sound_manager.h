@@ -2,6 +2,11 @@
 // Plays every sound by clip name through short-lived player objects, keeps the music and
 // sound switches and saves the player's data when the application quits. Lives on the
 // loading scene's service object; the first one made serves (`s_api`).
+//
+// The switches are the player's choice and only the player changes them. Something that
+// covers the game (an ad) silences both channels with Silence(true) instead: in memory only,
+// so a run killed under the cover keeps the stored choice, and a switch changed meanwhile
+// counts once the cover goes.
 
 #include <string>
 #include <vector>
@@ -36,6 +41,8 @@ class SoundManager : public engine::Component {
     static bool IsSoundOn();
     static void MuteMusic(bool mute);
     static void MuteSound(bool mute);
+    // Every channel at volume 0 while silenced, whatever the switches say.
+    static void Silence(bool silenced);
     // The application is quitting.
     static void OnApplicationQuit();
 
@@ -46,6 +53,11 @@ class SoundManager : public engine::Component {
     void Track(engine::AudioSource* source);
     engine::GameObject* MakePlayer();
     bool HasClip(const std::string& name) const;
+    float MusicVolume() const { return m_musicOn && !m_silenced ? 1.0f : 0.0f; }
+    float SoundVolume() const { return m_soundOn && !m_silenced ? 1.0f : 0.0f; }
+    void ApplySoundVolume();
+
+    bool m_silenced = false;
 };
 
 }  // namespace ballrun

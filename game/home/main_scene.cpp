@@ -133,6 +133,8 @@ void MainScene::Start() {
 
 void MainScene::OnDestroy() {
     m_subs.clear();
+    m_effectWinDone.reset();
+    StopCoinRain();
     m_coinTween.Kill();
     engine::Tweens::Kill(this);
     if (auto* notice = m_noVideoAds.get()) engine::Tweens::Kill(notice);
@@ -356,46 +358,6 @@ void MainScene::InitBossInfo(int mapLevel) {
 float MainScene::bossProgress() const {
     auto* bar = m_levelProgress.get();
     return bar ? bar->value() : 0.0f;
-}
-
-// --- level result -------------------------------------------------------------------------
-
-void MainScene::OnUpdateLevelResult(const std::optional<LevelResult>& obj) {
-    const int mapLevel = MainModel::GetMapLevel();
-    InitBossInfo(mapLevel);
-    const int shownLevel = obj ? obj->mapLevel : mapLevel;
-    if (auto* caption = m_textLevel.get()) {
-        caption->SetText(shownLevel == 1 ? std::string("Complete Tutorial")
-                                         : "Level " + std::to_string(shownLevel - 1));
-        if (auto* frame = caption->gameObject()->parent())
-            frame->SetActive(obj.has_value() || mapLevel > 0);
-    }
-    SoundManager::PlaySound(GameConstant::AUDIO_MUSIC_HOME, true, true);
-    if (auto* panel = m_objComplete.get()) panel->SetActive(obj && obj->isComplete);
-    if (auto* panel = m_objFail.get()) panel->SetActive(obj && !obj->isComplete);
-    if (obj && obj->isComplete) {
-        if (auto* complete = m_objComplete.get())
-            if (auto* value = complete->FindChild("level-reward/text-level-value"))
-                if (auto* label = value->GetComponent<engine::ui::Label>())
-                    label->SetText("+" + GameUtils::CoinToString(int64_t{obj->coin} *
-                                                                 GameConstant::COIN_RATIO));
-    }
-    if (auto* play = m_buttonPlay.get()) play->SetActive(true);
-    if (auto* trySkin = m_trySkinUi.get()) trySkin->SetActive(true);
-    // The level's reward is already in the total: the counter runs up to it from before.
-    m_currentCoins = obj ? obj->oldCoin : MainModel::totalCoin;
-    ShowCoins(m_currentCoins);
-    if (obj) OnUpdateCoin(MainModel::totalCoin);
-    MainModel::firstTime = true;
-}
-
-void MainScene::OnBonusHeart(int) {}
-void MainScene::OnBonusCoin(int) {
-    OnUpdateCoin(MainModel::totalCoin);
-}
-void MainScene::OnBonusSkin(int) {}
-void MainScene::OnResetUi() {
-    if (auto* play = m_buttonPlay.get()) play->SetActive(true);
 }
 
 // --- lucky-spin countdown -----------------------------------------------------------------

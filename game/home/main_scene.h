@@ -3,7 +3,9 @@
 // progress towards the next boss, the treasure key slots, the free-spin countdown and the
 // buttons to the store, the daily reward, the lucky spin, the video rewards and the next
 // level. It redraws from the meta hub's events and changes the player's data only through
-// the hub. The level result it shows on a return from a level is drawn by OnUpdateLevelResult.
+// the hub. On a return from a level it draws the result (main_scene_result.cpp): the caption,
+// the complete or failed panel, the level's coins flying into the counter, the double-reward
+// offer, the interstitial at the configured levels and the popups due after this level.
 
 #include <any>
 #include <optional>
@@ -21,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "game/core/level_result.h"
+#include "game/home/popup_schedule.h"
 #include "game/home/popup_type.h"
 
 namespace ballrun {
@@ -99,6 +102,9 @@ class MainScene : public engine::Component {
     void OnBonusSkin(int skin);
     void OnResetUi();
 
+    void ShowLevelComplete(const LevelResult& result);
+    void ShowLevelFail();
+
     void InitBossInfo(int mapLevel);
 
     // The free-spin countdown's remaining seconds at `now` (Unix seconds) from the stored
@@ -124,6 +130,17 @@ class MainScene : public engine::Component {
     // The countdown text while it is shown, otherwise nothing.
     std::optional<std::string> spinCountdown() const;
     float bossProgress() const;
+    // The level result as this visit drew it; nothing on a return without one.
+    struct ResultShown {
+        std::string caption;
+        bool complete = false;
+        int coins = 0;           // the level's reward as shown: coins picked up times the ratio
+        bool x2Offered = false;  // a double-reward button was put up
+        bool x2Video = false;    // ... the one that costs a rewarded video
+    };
+    const std::optional<ResultShown>& resultShown() const { return m_resultShown; }
+    // Coins and hearts of the result and the bonuses still on their way.
+    int flyingObjects() const;
 
   private:
     engine::Routine LuckySpinCountdown();
@@ -139,6 +156,26 @@ class MainScene : public engine::Component {
     int m_shownHearts = 0;
     engine::RoutineId m_countdown = 0;  // the running countdown, 0 when none
     double m_spinRemaining = 0.0;
+
+    // The result half.
+    engine::Routine PostLevelSteps(std::vector<PostLevelStep> steps);
+    engine::Routine NoThanksDelay(float seconds);
+    engine::Routine HomeMusicAfter(float seconds);
+    engine::Routine CoinFlight(int count);
+    engine::Routine BonusCoinFlight();
+    engine::Routine BonusHeartFlight(int heart);
+    engine::Routine HideBonusSkin();
+    engine::GameObject* CompleteChild(const char* path) const;
+    // The looped rain of coins plays while any flight needs it.
+    void StartCoinRain();
+    void StopCoinRain();
+    std::optional<ResultShown> m_resultShown;
+    std::vector<engine::Handle<engine::GameObject>> m_bonusObjects;  // bonus coins and hearts
+    engine::Handle<engine::GameObject> m_coinRain;
+    int m_coinRainUsers = 0;
+    int m_bonusCoinRuns = 0;
+    int m_bonusHeartRuns = 0;
+    engine::Subscription m_effectWinDone;
 };
 
 }  // namespace ballrun

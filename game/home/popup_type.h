@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace ballrun {
 
 enum class PopupType {
@@ -13,5 +15,8 @@ enum class PopupType {
     Treasure = 7,
     Shop = 8,
 };
+
+// The kind's name ("DailyReward"), or "PopupType(N)" for a number outside the kinds.
+std::string PopupTypeName(PopupType type);
 
 }  // namespace ballrun

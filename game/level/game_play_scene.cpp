@@ -45,6 +45,8 @@ void GamePlayScene::Reflect(engine::ComponentType<GamePlayScene>& t) {
 void GamePlayScene::Awake() {
     if (!MainController::ConfigLoaded()) return;
     m_configured = true;
+    // The panel hears the boss's offers from now on, while it is still hidden.
+    if (auto* panel = m_panelBoostItems.get()) panel->Init();
     m_subs += GameController::initUIEvent.Subscribe([this](int m) { InitUI(m); });
     m_subs += GameController::updatePointEvent.Subscribe([this](int r) { OnUpdatePoint(r); });
     m_subs += GameController::updateHealthEvent.Subscribe([this](float p) { OnUpdateHealth(p); });
@@ -78,6 +80,7 @@ void GamePlayScene::Start() {
 
 void GamePlayScene::OnDestroy() {
     m_subs.clear();
+    if (auto* panel = m_panelBoostItems.get()) panel->Clear();
     m_treasureEffectDone.reset();
     engine::Tweens::Kill(this);
     if (auto* notice = m_noVideoAds.get()) engine::Tweens::Kill(notice);
@@ -222,8 +225,8 @@ void GamePlayScene::OnActiveBoss(const std::string& avatar, bool activeItem) {
         if (auto* p = b->gameObject()->parent()) p->SetActive(true);
         b->m_sprite = avatar;
     }
-    engine::GameObject* panel = m_panelBoostItems.get();
-    if (panel) panel->SetActive(activeItem);
+    PanelBoostItems* panel = m_panelBoostItems.get();
+    if (panel) panel->gameObject()->SetActive(activeItem);
     // The panel's closing starts play; without one there is nothing to wait for.
     if (!activeItem || !panel) GameController::ReadyPlay();
 }

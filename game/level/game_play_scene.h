@@ -18,6 +18,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "game/level/panel_boost_items.h"
 #include "game/level/target_type.h"
 
 namespace ballrun {
@@ -40,7 +41,7 @@ class GamePlayScene : public engine::Component {
     engine::Handle<engine::ui::Label> m_textHeart;
     engine::Handle<engine::GameObject> m_noVideoAds;
     engine::Handle<engine::SkeletonGraphic> m_effectKey;
-    engine::Handle<engine::GameObject> m_panelBoostItems;  // the boost items panel's object
+    engine::Handle<PanelBoostItems> m_panelBoostItems;
     engine::Handle<engine::GameObject> m_objectTreasureKeys;
     std::vector<std::string> m_spriteKeys;  // [filled slot, empty slot] texture names
 

@@ -43,8 +43,32 @@ void ObjectGround::Awake() {
     }
 }
 
+bool ObjectGround::WorldBounds(engine::RectF* out) {
+    engine::RectF local{-m_size.x * 0.5f, -m_size.y * 0.5f, m_size.x, m_size.y};
+    if (m_points.size() >= 3) {
+        local = {m_points[0].x, m_points[0].y, 0.0f, 0.0f};
+        for (auto p : m_points)
+            local = engine::RectF::Union(local, {p.x, p.y, 0.0f, 0.0f});
+        // The grass lines along the top edges, their round ends included.
+        local = local.Inflated(3.0f * m_topThickness);
+    }
+    *out = engine::ObjectToWorld(*gameObject()).ApplyToBox(local);
+    return true;
+}
+
 void ObjectGround::Draw(const engine::RenderContext& context) {
-    engine::Transform2D model = engine::ObjectToWorld(*gameObject());
+    // Painted once (the polygon triangulated once) and drawn again while it stays the same.
+    static engine::PaintKey key;  // scratch: main thread only, like drawing
+    key.Clear();
+    key.Add(m_size.x).Add(m_size.y).Add(m_color).Add(m_topColor).Add(m_topThickness);
+    for (auto p : m_points)
+        key.Add(p.x).Add(p.y);
+    m_paint.Draw(
+        *context.list, key, engine::ObjectToWorld(*gameObject()),
+        [this](engine::DrawList& list, const engine::Transform2D& model) { Paint(list, model); });
+}
+
+void ObjectGround::Paint(engine::DrawList& list, const engine::Transform2D& model) {
     engine::ShapeDef def;
     if (m_points.size() >= 3) {
         std::vector<engine::Point2> pts;
@@ -58,7 +82,7 @@ void ObjectGround::Draw(const engine::RenderContext& context) {
         def.triangles = m_triangles;
         def.fill = m_color;
         def.outline = m_color.WithAlpha(1.0f);
-        engine::ShapePainter::Paint(*context.list, def, model);
+        engine::ShapePainter::Paint(list, def, model);
         // Grass along every edge that faces up.
         std::vector<engine::Point2> edge(2);
         engine::ShapeDef grass;
@@ -74,7 +98,7 @@ void ObjectGround::Draw(const engine::RenderContext& context) {
                 edge[0] = {a.x, a.y - m_topThickness * 0.4f};
                 edge[1] = {b.x, b.y - m_topThickness * 0.4f};
                 grass.points = edge;
-                engine::ShapePainter::Paint(*context.list, grass, model);
+                engine::ShapePainter::Paint(list, grass, model);
             }
         }
         return;
@@ -84,7 +108,7 @@ void ObjectGround::Draw(const engine::RenderContext& context) {
     def.height = m_size.y;
     def.cornerRadius = std::min(0.15f, std::min(m_size.x, m_size.y) * 0.25f);
     def.fill = m_color;
-    engine::ShapePainter::Paint(*context.list, def, model);
+    engine::ShapePainter::Paint(list, def, model);
     engine::ShapeDef top;
     top.kind = engine::ShapeKind::RoundedRect;
     float t = std::min(m_topThickness, m_size.y * 0.5f);
@@ -93,7 +117,7 @@ void ObjectGround::Draw(const engine::RenderContext& context) {
     top.height = t;
     top.cornerRadius = t * 0.5f;
     top.fill = m_topColor;
-    engine::ShapePainter::Paint(*context.list, top, model);
+    engine::ShapePainter::Paint(list, top, model);
 }
 
 }  // namespace ballrun

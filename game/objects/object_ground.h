@@ -9,6 +9,7 @@
 #include "engine/core/vec2.h"
 #include "engine/physics/physics_material2d.h"
 #include "engine/render/color.h"
+#include "engine/render/paint_cache.h"
 #include "engine/render/renderer.h"
 
 namespace ballrun {
@@ -26,9 +27,13 @@ class ObjectGround : public engine::Renderer, public engine::LevelShapeReceiver 
     void SetLevelShape(const engine::LevelShape& shape) override;
     void Awake() override;
     void Draw(const engine::RenderContext& context) override;
+    bool WorldBounds(engine::RectF* out) override;
 
   private:
+    void Paint(engine::DrawList& list, const engine::Transform2D& model);
+
     std::vector<std::uint32_t> m_triangles;  // of m_points, for drawing
+    engine::PaintCache m_paint;
 };
 
 }  // namespace ballrun

@@ -2,9 +2,11 @@
 
 #include "engine/content/component_registry.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "game/core/game_constant.h"
 #include "game/core/sound_manager.h"
 #include "game/level/game_controller.h"
+#include "game/level/level_stats.h"
 
 namespace ballrun {
 
@@ -87,6 +89,7 @@ void ObjectHome::Open() {
     engine::Vec2 p = gameObject()->position();
     SoundManager::PlaySound3D(GameConstant::AUDIO_HOME_OPEN, 10.0f, false, p.x, p.y);
     m_opened = true;
+    LevelStats::exitOpenFrame = engine::Time::frameCount();
     if (auto* s = m_skeleton.get()) {
         if (auto* state = s->state()) state->SetAnimation(0, "open", false);
         m_subs += s->instance().onComplete.Subscribe(

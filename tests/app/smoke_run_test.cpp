@@ -139,3 +139,30 @@ TEST(SmokeRun, TestPlayReportsTheLevelPlayedAndStoresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Multisampling is the window's business: the software screenshot is the same picture at
+// every setting, and a setting the window cannot take is refused before anything runs.
+TEST(SmokeRun, MultisamplingLeavesTheSoftwareScreenshotAlone) {
+    TempDir tmp;
+    std::string shots[2];
+    const char* settings[2] = {"0", "4"};
+    for (int i = 0; i < 2; ++i) {
+        const fs::path shot = tmp.path() / (std::string("shot-") + settings[i] + ".png");
+        auto r = RunProcess(std::string(BALLRUN_EXE) + " --headless --data-dir " +
+                            (tmp.path() / settings[i]).string() +
+                            " --scene sandbox --frames 30 --msaa " + settings[i] +
+                            " --screenshot " + shot.string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        shots[i] = test_support::ReadText(shot);
+        ASSERT_FALSE(shots[i].empty());
+    }
+    EXPECT_EQ(shots[0], shots[1]);
+    auto r = RunProcess(std::string(BALLRUN_EXE) + " --headless --data-dir " + tmp.path().string() +
+                        " --frames 1 --msaa 3 2>&1");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find("--msaa"), std::string::npos) << r.output;
+}
+
+}  // namespace

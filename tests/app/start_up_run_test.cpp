@@ -11,39 +11,16 @@
 
 #include "engine/content/settings_store.h"
 #include "engine/platform/json_lines_log.h"
-#include "tests/app/run_process.h"
+#include "tests/app/game_run.h"
 #include "tests/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using ballrun::testing::RunProcess;
+using ballrun::testing::GameRun;
+using ballrun::testing::Start;
 using nlohmann::json;
 using test_support::TempDir;
-
-struct GameRun {
-    int exitCode = -1;
-    json summary;
-    std::string log;  // standard error
-};
-
-// A headless run in `dir`/data with the remote document `remote` (none: no network).
-GameRun Start(const fs::path& dir, const std::string& args, const json& remote = nullptr,
-              const std::string& env = "") {
-    std::string options = " --headless --data-dir " + (dir / "data").string() + " --summary - ";
-    if (!remote.is_null()) {
-        std::ofstream(dir / "remote.json")
-            << (remote.is_string() ? remote.get<std::string>() : remote.dump());
-        options += "--remote-config " + (dir / "remote.json").string() + " ";
-    }
-    const fs::path err = dir / "stderr.txt";
-    auto r = RunProcess(env + " " + BALLRUN_EXE + options + args + " 2>" + err.string());
-    GameRun out;
-    out.exitCode = r.exitCode;
-    out.summary = json::parse(r.output, nullptr, false);
-    out.log = test_support::ReadText(err);
-    return out;
-}
 
 TEST(StartUp, AFirstRunWithoutNetworkGoesStraightIntoTheFirstLevel) {
     TempDir tmp;
@@ -95,9 +72,8 @@ TEST(StartUp, TheHomeScreenReportsWhatItShows) {
                   home["buttons"].end())
             << b;
     EXPECT_EQ(
-        std::find(home["buttons"].begin(), home["buttons"].end(), "MainScene.EditThemeOnclick"),
-        home["buttons"].end())
-        << "the decoration button is off";
+        std::count(home["buttons"].begin(), home["buttons"].end(), "MainScene.EditThemeOnclick"), 1)
+        << "the decoration button is off; the room's own button leads into the editor";
     const json& n = r.summary["services"]["notification"];
     ASSERT_TRUE(n.is_object());
     EXPECT_EQ(n["id"], 1000);

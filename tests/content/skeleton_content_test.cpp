@@ -1,5 +1,6 @@
 // The shipped skeletons: they load, every attachment they name exists, the ball covers every
-// animation the game plays and every skin of the palette in its colours, and loops close.
+// animation the game plays and every skin of the palette in its colours, loops close, and
+// their drawing stays inside the reach culling trusts.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/skeleton_bounds.h"
 #include "engine/anim/skeleton_data.h"
+#include "engine/anim/skeleton_drawer.h"
 #include "engine/anim/skeleton_pose.h"
+#include "engine/render/draw_list.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -220,6 +224,41 @@ TEST(SkeletonContent, AnimationsExistAndLoopsClose) {
         EXPECT_GT(a->duration, 0.0f) << e.skeleton << " " << e.animation;
         if (e.loops) ExpectSeamless(data, *a);
     }
+}
+
+// A skeleton off screen is left undrawn by its reach: in every skin, at any moment of any
+// animation (sampled between the reach's own samples), nothing it draws lies outside it.
+TEST(SkeletonContent, EveryDrawingStaysInsideTheSkeletonsReach) {
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(kSkeletonDir)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string name = entry.path().stem().string();
+        auto data = Load(name);
+        ASSERT_TRUE(data) << name;
+        const engine::RectF reach = engine::SkeletonBounds::Of(data);
+        engine::SkeletonPose pose(data);
+        for (const engine::Skin& skin : data->skins) {
+            pose.SetSkin(skin.Name());
+            for (const AnimationData& a : data->animations) {
+                for (int k = 0; k <= 97; ++k) {
+                    pose.SetBonesToSetupPose();
+                    pose.SetChannelsToSetupPose();
+                    pose.SetSlotsToSetupPose();
+                    pose.ApplyAnimation(a, a.duration * static_cast<float>(k) / 97.0f);
+                    pose.UpdateWorldTransforms();
+                    engine::DrawList list;
+                    engine::SkeletonDrawer::Draw(list, pose, {});
+                    for (const engine::DrawVertex& v : list.vertices())
+                        ASSERT_TRUE(engine::RectF::Overlap(reach, {v.x, v.y, 0.0f, 0.0f}))
+                            << name << " skin " << skin.Name() << " '" << a.name << "' at "
+                            << a.duration * static_cast<float>(k) / 97.0f << ": " << v.x << ", "
+                            << v.y;
+                }
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 5);
 }
 
 }  // namespace

@@ -98,6 +98,52 @@ TEST_F(SkeletonAnimationTest, CompletesAndFiresEventsInTheFrameLoop) {
     }
 }
 
+// Everything a pose shows: bone world transforms, slot attachments and colours, channels.
+std::vector<float> PoseOf(SkeletonInstance& instance) {
+    SkeletonPose& pose = *instance.pose();
+    std::vector<float> out;
+    for (const BonePose& b : pose.Bones())
+        out.insert(out.end(), {b.a, b.b, b.c, b.d, b.worldX, b.worldY});
+    for (std::size_t i = 0; i < pose.Slots().size(); ++i) {
+        const Color c = pose.Slots()[i].color;
+        out.insert(out.end(),
+                   {c.r, c.g, c.b, c.a, pose.GetAttachment(static_cast<int>(i)) ? 1.0f : 0.0f});
+    }
+    for (const char* channel : {"eyeOpen", "look", "mouth", "squashX", "squashY"})
+        out.push_back(pose.Channel(channel, -1.0f));
+    return out;
+}
+
+// A skeleton nobody looks at (off screen) poses itself only when looked at again, and then
+// shows what one posed every frame shows, a track change made after the last frame included.
+TEST_F(SkeletonAnimationTest, AnUnwatchedSkeletonShowsTheStateItReachedWhenLookedAt) {
+    SkeletonInstance watched, unwatched;
+    ASSERT_TRUE(watched.Start("sandbox-ball", "", "jump", false));
+    ASSERT_TRUE(unwatched.Start("sandbox-ball", "", "jump", false));
+    for (SkeletonInstance* s : {&watched, &unwatched})
+        s->state()->AddAnimation(0, "idle", true, 0.1f);
+    for (int frame = 0; frame < 40; ++frame) {
+        watched.Advance(0.035f);
+        unwatched.Advance(0.035f);
+        PoseOf(watched);
+        if (frame == 17) {
+            EXPECT_EQ(PoseOf(unwatched), PoseOf(watched)) << "mid-jump";
+        }
+    }
+    EXPECT_EQ(PoseOf(unwatched), PoseOf(watched)) << "idle, after the queued change";
+
+    // A change after the frame's advance: the pose stays the advanced one until the next.
+    watched.Advance(0.035f);
+    unwatched.Advance(0.035f);
+    PoseOf(watched);
+    for (SkeletonInstance* s : {&watched, &unwatched})
+        s->state()->SetAnimation(0, "jump", false);
+    EXPECT_EQ(PoseOf(unwatched), PoseOf(watched));
+    watched.Advance(0.2f);
+    unwatched.Advance(0.2f);
+    EXPECT_EQ(PoseOf(unwatched), PoseOf(watched));
+}
+
 TEST_F(SkeletonAnimationTest, SetSkinChangesTheLookAtOnceAndUnknownNamesChangeNothing) {
     SkeletonAnimation* ball = Ball("idle", true);
     eng.RunFrame(0.035);

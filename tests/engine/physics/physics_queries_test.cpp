@@ -120,6 +120,47 @@ TEST_F(PhysicsQueriesTest, GroundCheckOfARestingBallHitsAtOnceOnTerrainChains) {
     EXPECT_FALSE(Physics2D::BoxCast(b.center, b.size, 0, {0, -1}, 0.2f, ~groundMask & ~(1u << 0)));
 }
 
+// Queries keep a box per layer to cut rays and casts short; it must follow at once a body
+// put somewhere by code, a layer changed and a body switched back on, all between steps.
+TEST_F(PhysicsQueriesTest, LayersAndPlacesChangedBetweenStepsAreSeenAtOnce) {
+    const uint32_t ground = LayerMask::GetMask({"ground"});
+    Step();
+    ASSERT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 100, ground).collider, C(walls[1]));
+    EXPECT_FALSE(Physics2D::Raycast({4.8f, 0}, {1, 0}, 100, ground));
+
+    walls[2]->SetLayer(8);
+    RaycastHit2D hit = Physics2D::Raycast({4.8f, 0}, {1, 0}, 100, ground);
+    EXPECT_EQ(hit.collider, C(walls[2]));
+    EXPECT_NEAR(hit.distance, 0.7f, 1e-4f);
+    EXPECT_EQ(Physics2D::BoxCast({4.8f, 0}, {0.2f, 0.2f}, 0, {1, 0}, 100, ground).collider,
+              C(walls[2]));
+
+    GameObject* crate = Box("crate", {0, 10}, {1, 1});
+    crate->SetLayer(8);
+    Step();
+    EXPECT_TRUE(Physics2D::RaycastAll({6.8f, 0}, {1, 0}, 100, ground).empty());
+    auto* body = crate->GetComponent<engine::Rigidbody2D>();
+    body->SetPosition({50, 0});
+    std::vector<RaycastHit2D> all = Physics2D::RaycastAll({6.8f, 0}, {1, 0}, 100, ground);
+    ASSERT_EQ(all.size(), 1u) << "the crate, moved out of the last step's box";
+    EXPECT_EQ(all[0].collider, C(crate));
+    EXPECT_NEAR(all[0].distance, 42.7f, 1e-3f);
+
+    body->SetSimulated(false);
+    EXPECT_TRUE(Physics2D::RaycastAll({6.8f, 0}, {1, 0}, 100, ground).empty());
+    body->SetSimulated(true);
+    EXPECT_EQ(Physics2D::RaycastAll({6.8f, 0}, {1, 0}, 100, ground).size(), 1u);
+
+    // From inside, the fixtures holding the origin come first, then what the ray meets.
+    all = Physics2D::RaycastAll({4, 0}, {1, 0}, 100, ground);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].collider, C(walls[1]));
+    EXPECT_EQ(all[0].distance, 0.0f);
+    EXPECT_EQ(all[1].collider, C(walls[2]));
+    EXPECT_EQ(all[2].collider, C(crate));
+    EXPECT_EQ(Physics2D::Raycast({4, 0}, {1, 0}, 100, ground).collider, C(walls[1]));
+}
+
 TEST_F(PhysicsQueriesTest, OverlapsHonourShapeAndMask) {
     EXPECT_EQ(Physics2D::OverlapPoint({2, 1.9f}), C(walls[0]));
     EXPECT_EQ(Physics2D::OverlapPoint({3, 0}), nullptr) << "between walls";

@@ -147,6 +147,38 @@ TEST_F(SceneRenderTest, SortingOrderThenDepthThenCreationDecideWhatIsOnTop) {
     EXPECT_EQ(Pixel(32, 32), kBlue);
 }
 
+// The view is x, y in [-1, 1]: what lies wholly outside it is not drawn, what reaches into it
+// (by its outline, or past a turned camera's corner) is.
+TEST_F(SceneRenderTest, WorldRenderersOutsideTheViewAreLeftOut) {
+    camera->backgroundColor = Color::Rgb(0, 1, 0);
+    auto at = [](ShapeRenderer* r, Vec2 p) {
+        r->gameObject()->SetPosition(p);
+        return r;
+    };
+    at(Rect(Color::Rgb(1, 0, 0), 0), {0.0f, 0.0f});
+    at(Rect(Color::Rgb(1, 0, 0), 0), {3.0f, 0.0f});
+    at(Rect(Color::Rgb(1, 0, 0), 0), {0.0f, -2.6f});
+    at(Rect(Color::Rgb(0, 0, 1), 0), {1.4f, 0.0f});  // 0.9 .. 1.9
+    ShapeRenderer* outlined = at(Rect(Color::Rgb(1, 0, 0), 0, 0.0f, {0.4f, 0.4f}), {-1.3f, 0.0f});
+    outlined->outlineColor = Color::White();
+    outlined->outlineWidth = 0.5f;  // reaches x = -0.85
+
+    EXPECT_EQ(Pixel(32, 32), kRed);
+    EXPECT_EQ(Pixel(62, 32), kBlue);
+    EXPECT_EQ(Pixel(1, 32), kWhite);
+    EXPECT_EQ(render->lastStats().culled, 2);
+    EXPECT_EQ(render->lastStats().worldRenderers, 3);
+
+    // Turned by 45 degrees the view reaches 1.41 along the axes: the square at 1.4 is in it
+    // still, and the one below at -2.6 (its top edge at -2.1) stays out.
+    camera->gameObject()->SetRotation(45.0f);
+    Pixel(0, 0);
+    EXPECT_EQ(render->lastStats().culled, 2);
+    camera->orthographicSize = 2.0f;
+    Pixel(0, 0);
+    EXPECT_EQ(render->lastStats().culled, 0) << "a wider view takes every one in";
+}
+
 TEST_F(SceneRenderTest, SpritesKeepTheirTextureUpright) {
     Image texture(2, 2);
     texture.Set(0, 0, kRed);

@@ -236,6 +236,41 @@ TEST_F(EventSystemTest, KeysPressTheirBoundButton) {
     EXPECT_EQ(hidden, 0);
 }
 
+// A key goes where a tap would: a panel drawn over its button, or a canvas above it, takes
+// the key as it takes the tap, and the panel's own bound key still works.
+TEST_F(EventSystemTest, WhatCoversABoundButtonTakesItsKeyAsItTakesTaps) {
+    int jump = 0, pause = 0, close = 0;
+    MakeButton(canvas, "jump", {50, 100}, {100, 200}, &jump)->m_key = "space";
+    MakeButton(canvas, "pause", {90, 190}, {20, 20}, &pause)->m_key = "escape";
+    GameObject* panel = MakeRect(canvas, "panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    panel->AddComponent<engine::ui::Image>();
+    MakeButton(panel, "close", {50, 100}, {20, 20}, &close)->m_key = "escape";
+    auto press = [&](const char* key) {
+        input->InjectKey(key);
+        input->InjectKey(key, false);
+        Frame();
+    };
+    press("space");
+    press("escape");
+    Tap(10, 10);
+    EXPECT_EQ(jump, 0);
+    EXPECT_EQ(pause, 0);
+    EXPECT_EQ(close, 1);
+
+    panel->SetActive(false);
+    GameObject* cover = MakeCanvas("cover", {100, 200}, 9);
+    MakeRect(cover, "fader", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+        ->AddComponent<engine::ui::Image>();
+    press("space");
+    EXPECT_EQ(jump, 0);
+
+    cover->SetActive(false);
+    press("space");
+    press("escape");
+    EXPECT_EQ(jump, 1);
+    EXPECT_EQ(pause, 1);
+}
+
 struct Hud : engine::Component {
     int jumps = 0;
     std::vector<bool> music;

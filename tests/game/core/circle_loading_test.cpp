@@ -64,8 +64,12 @@ TEST_F(CircleLoadingTest, SilencesWhileShownAndGivesBackOnlyWhatWasOn) {
         SoundManager::MuteSound(!c.soundOn);
         MainController::ActiveLoading(true);
         EXPECT_TRUE(fader->activeSelf());
-        EXPECT_FALSE(SoundManager::IsMusicOn() || SoundManager::IsSoundOn());
         EXPECT_FLOAT_EQ(music->volume + effect->volume, 0.0f);
+        // Silenced, not switched: a run killed under the cover keeps the player's choice.
+        EXPECT_EQ(SoundManager::IsMusicOn(), c.musicOn);
+        EXPECT_EQ(SoundManager::IsSoundOn(), c.soundOn);
+        EXPECT_EQ(engine::Settings::GetInt("music-setting", -1), c.musicOn ? 1 : 0);
+        EXPECT_EQ(engine::Settings::GetInt("sound-setting", -1), c.soundOn ? 1 : 0);
         MainController::ActiveLoading(true);  // a second show remembers nothing new
         MainController::ActiveLoading(false);
         EXPECT_FALSE(fader->activeSelf());
@@ -74,6 +78,30 @@ TEST_F(CircleLoadingTest, SilencesWhileShownAndGivesBackOnlyWhatWasOn) {
         EXPECT_FLOAT_EQ(music->volume, c.musicOn ? 1.0f : 0.0f);
         EXPECT_FLOAT_EQ(effect->volume, c.soundOn ? 1.0f : 0.0f);
         EXPECT_EQ(engine::Settings::GetInt("music-setting", -1), c.musicOn ? 1 : 0);
+        EXPECT_EQ(engine::Settings::GetInt("sound-setting", -1), c.soundOn ? 1 : 0);
+    }
+}
+
+// The player may flip a switch while the cover is up: it is stored at once, stays silent
+// until the cover goes and then holds, in both directions.
+TEST_F(CircleLoadingTest, ASwitchFlippedUnderTheCoverIsKept) {
+    for (bool wasOn : {true, false}) {
+        SoundManager::MuteMusic(!wasOn);
+        SoundManager::MuteSound(!wasOn);
+        MainController::ActiveLoading(true);
+        SoundManager::MuteMusic(wasOn);
+        SoundManager::MuteSound(wasOn);
+        auto* late = SoundManager::PlaySound("click", true)->GetComponent<engine::AudioSource>();
+        EXPECT_FLOAT_EQ(music->volume + effect->volume + late->volume, 0.0f) << wasOn;
+        EXPECT_EQ(engine::Settings::GetInt("music-setting", -1), wasOn ? 0 : 1);
+        EXPECT_EQ(engine::Settings::GetInt("sound-setting", -1), wasOn ? 0 : 1);
+        MainController::ActiveLoading(false);
+        EXPECT_EQ(SoundManager::IsMusicOn(), !wasOn);
+        EXPECT_EQ(SoundManager::IsSoundOn(), !wasOn);
+        const float now = wasOn ? 0.0f : 1.0f;
+        EXPECT_FLOAT_EQ(music->volume, now) << wasOn;
+        EXPECT_FLOAT_EQ(effect->volume, now) << wasOn;
+        EXPECT_FLOAT_EQ(late->volume, now) << wasOn;
     }
 }
 

@@ -43,13 +43,17 @@ TEST(GameUtilsCipher, RoundTripsOnAWorkerAndFailsCleanlyOnDamage) {
     std::string shortPayload = engine::crypto::Base64::Encode(std::vector<uint8_t>(63, 1));
     std::string flipped = a;
     flipped[flipped.size() - 5] = flipped[flipped.size() - 5] == 'A' ? 'B' : 'A';
-    for (const std::string& bad : {std::string("not base64!"), shortPayload, flipped}) {
+    for (const std::string& bad : {std::string("not base64!"), shortPayload}) {
         auto t = GameUtils::DecryptString(bad, pass, 256);
         FramesUntilDone(eng, t);
         EXPECT_TRUE(t.failed()) << bad;
     }
-    // A wrong pass phrase fails on its padding, except about once in 256 keys, when the
-    // padding happens to look right; it never gives back the text.
+    // A damaged last block or a wrong pass phrase fails on its padding, except about once in
+    // 256 runs (the salt and IV are random), when the padding happens to look right; neither
+    // ever gives back the text.
+    auto damaged = GameUtils::DecryptString(flipped, pass, 256);
+    FramesUntilDone(eng, damaged);
+    EXPECT_TRUE(damaged.failed() || damaged.value() != text);
     auto wrong = GameUtils::DecryptString(a, "fedcba9876543210", 256);
     FramesUntilDone(eng, wrong);
     EXPECT_TRUE(wrong.failed() || wrong.value() != text);

@@ -94,6 +94,13 @@ TEST_F(MainControllerTest, DoubleLevelRewardAddsTwiceAndShowsTheSingleCount) {
     EXPECT_EQ(bonus, 40);
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(coinEvents, 0);
+    // The other button, or a late video reward, for the same result pays nothing more.
+    MainController::X2LevelReward();
+    EXPECT_EQ(MainModel::totalCoin, 180);
+    EXPECT_EQ(resets, 1);
+    MainModel::levelResult.reset();
+    MainController::X2LevelReward();
+    EXPECT_EQ(MainModel::totalCoin, 180);
 }
 
 TEST_F(MainControllerTest, OperationsWorkWithoutSubscribers) {

@@ -168,6 +168,16 @@ TEST_F(GamePlaySceneTest, ASecondNoVideoNoticeRestartsFromTheTop) {
     EXPECT_NEAR(notice->localPosition().y, 20.0f, 0.5f);
 }
 
+// The pause panel stops game time and may be what asked for the video.
+TEST_F(GamePlaySceneTest, TheNoVideoNoticeSlidesWhileTheGameIsPaused) {
+    engine::Time::SetTimeScale(0.0f);
+    ballrun::MainController::noVideoRewardEvent.Raise();
+    Run(0.6f);
+    EXPECT_NEAR(notice->localPosition().y, -380.0f, 1.0f);
+    Run(3.0f);
+    EXPECT_FALSE(notice->activeSelf());
+}
+
 TEST_F(GamePlaySceneTest, ProgressCountsStarsUpAndBossHealthDown) {
     GameController::updatePointEvent.Raise(1);  // two of three taken
     Run(0.6f);
@@ -188,7 +198,7 @@ TEST_F(GamePlaySceneTest, ABossLevelWaitsForTheItemsPanelOnlyWhenThereIsOne) {
 
     GameObject* panel = GameObject::Create("PanelBoostItems");
     panel->SetActive(false);
-    hud->m_panelBoostItems = panel;
+    hud->m_panelBoostItems = panel->AddComponent<ballrun::PanelBoostItems>();
     GameController::activeBossEvent.Raise("boss-1", true);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(readyPlays, 1) << "the panel's closing starts play";
