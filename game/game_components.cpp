@@ -28,9 +28,11 @@
 #include "game/level/player.h"
 #include "game/objects/collectible_components.h"
 #include "game/objects/hazard_components.h"
+#include "game/objects/mechanism_components.h"
 #include "game/objects/object_death_zone.h"
 #include "game/objects/object_ground.h"
 #include "game/objects/object_home.h"
+#include "game/objects/platform_components.h"
 #include "game/services/ads_manager.h"
 #include "game/services/facebook_manager.h"
 #include "game/services/notification_manager.h"
@@ -61,6 +63,8 @@ void RegisterGameComponents() {
     RegisterCollectibleComponents();
     RegisterHazardComponents();
     RegisterMonsterComponents();
+    RegisterMechanismComponents();
+    RegisterPlatformComponents();
     RegisterSkinsComponents();
     RegisterDecorationComponents();
     RegisterBossComponents();

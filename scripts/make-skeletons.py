@@ -1266,6 +1266,345 @@ def save_point():
 
 
 # --------------------------------------------------------------------------------------------
+# Mechanisms: the door panel and the pressure plate (origin: the panel's centre; the plate
+# stands on it)
+
+IRON = "#5A626B"
+IRON_DARK = "#2A2E33"
+IRON_LIGHT = "#8D959E"
+PLATE_RED = "#E8453C"
+PLATE_RED_DARK = "#8E1F1A"
+
+
+def door():
+    """A plank door with two iron bands, 0.9 wide and 4 high."""
+    bones = [("root", None, 0, 0), ("panel", "root", 0, 0)]
+    slots = [("panel", "panel", "panel"), ("grain", "panel", "grain"),
+             ("band_top", "panel", "band"), ("band_bot", "panel", "band")]
+    skins = {
+        "panel": {"panel": roundrect(0.9, 3.96, 0.1, WOOD, OUTLINE, INK)},
+        "grain": {"grain": polyline([(-0.15, -1.85), (-0.15, 1.85)], WOOD_DARK, 0.04)},
+        "band_top": {"band": roundrect(0.96, 0.24, 0.05, IRON, OUTLINE, IRON_DARK,
+                                       offset=(0, 1.25))},
+        "band_bot": {"band": roundrect(0.96, 0.24, 0.05, IRON, OUTLINE, IRON_DARK,
+                                       offset=(0, -1.25))},
+    }
+    for i, (x, y) in enumerate([(-0.3, 1.25), (0.3, 1.25), (-0.3, -1.25), (0.3, -1.25)]):
+        slots.append(("rivet_%d" % (i + 1), "panel", "rivet"))
+        skins["rivet_%d" % (i + 1)] = {"rivet": circle(0.05, IRON_LIGHT, offset=(x, y))}
+    slots.append(("shine", "panel", "shine"))
+    skins["shine"] = {"shine": roundrect(0.08, 3.4, 0.04, alpha(WHITE, 0.25), offset=(-0.32, 0))}
+    return skeleton("door", bones, slots, skins, {"idle": Anim(1.0)})
+
+
+def switch_press():
+    """A red button on a stone base, 1.6 wide; "down" presses it flat, "up" lets it spring."""
+    up_y, down_y = 0.3, 0.17
+    bones = [("root", None, 0, 0), ("button", "root", 0, up_y)]
+    slots = [("button", "button", "button"), ("button_shine", "button", "shine"),
+             ("base", "root", "base"), ("base_top", "root", "top")]
+    skins = {
+        "button": {"button": roundrect(1.1, 0.3, 0.1, PLATE_RED, OUTLINE, PLATE_RED_DARK)},
+        "button_shine": {"shine": roundrect(0.5, 0.05, 0.025, alpha(WHITE, 0.45),
+                                            offset=(-0.18, 0.07))},
+        "base": {"base": roundrect(1.6, 0.2, 0.06, STONE, OUTLINE, INK, offset=(0, 0.1))},
+        "base_top": {"top": roundrect(1.3, 0.05, 0.02, alpha(WHITE, 0.35), offset=(0, 0.16))},
+    }
+    down = Anim(0.12)
+    down.translate("button", [(0, 0, 0, "easeIn"), (0.12, 0, down_y - up_y)])
+    down.scale("button", [(0, 1, 1), (0.08, 1.06, 0.8, "easeOut"), (0.12, 1.04, 0.85)])
+    up = Anim(0.2)
+    up.translate("button", [(0, 0, down_y - up_y, "easeOut"), (0.12, 0, 0.03, "easeInOut"),
+                            (0.2, 0, 0)])
+    up.scale("button", [(0, 1.04, 0.85, "easeOut"), (0.12, 0.97, 1.06), (0.2, 1, 1)])
+    return skeleton("switch-press", bones, slots, skins, {"down": down, "up": up})
+
+
+# --------------------------------------------------------------------------------------------
+# Platforms: the cloud, the floating island (origin: the middle of the surface the ball stands
+# on, 0.3 below it) and the shatter of a falling spike
+
+CLOUD = "#FFFFFF"
+CLOUD_SHADE = "#DCE6F5"
+CLOUD_LINE = "#9FB3CF"
+CHEEK = "#FFB3C1"
+
+
+def cloud():
+    """A sleepy cloud 3 wide: "idle" breathes, "hit" trembles with open eyes, "off" bursts into
+    puffs and fades, "on" gathers again."""
+    puffs = [(-1.05, -0.02, 0.42), (-0.45, 0.2, 0.55), (0.3, 0.22, 0.58), (1.0, 0.0, 0.45),
+             (-0.2, -0.12, 0.5), (0.55, -0.12, 0.45)]  # x, y, radius
+    bones = [("root", None, 0, 0), ("cloud", "root", 0, 0), ("face", "cloud", 0, 0.02)]
+    slots, skins = [], {}
+    for i, (x, y, r) in enumerate(puffs):
+        name = "puff_%d" % (i + 1)
+        bones.append((name, "cloud", x, y))
+        slots.append((name + "_line", name, "line"))
+        skins[name + "_line"] = {"line": circle(r + 0.04, CLOUD_LINE)}
+    for i, (x, y, r) in enumerate(puffs):
+        name = "puff_%d" % (i + 1)
+        slots.append((name, name, "puff"))
+        skins[name] = {"puff": circle(r, CLOUD)}
+    slots += [("belly", "cloud", "belly"), ("eye_l", "face", "closed"),
+              ("eye_r", "face", "closed"), ("cheek_l", "face", "cheek"),
+              ("cheek_r", "face", "cheek"), ("mouth", "face", "mouth")]
+    skins["belly"] = {"belly": roundrect(2.3, 0.22, 0.1, CLOUD_SHADE, offset=(0.0, -0.32))}
+    for side, x in (("l", -0.3), ("r", 0.3)):
+        skins["eye_" + side] = {
+            "closed": polyline([(x - 0.1, 0.08), (x, 0.02), (x + 0.1, 0.08)], INK, 0.035),
+            "open": att("eye", [WHITE, INK, INK], offset=(x, 0.06), radius=0.1, pupil=0.06,
+                        shine=0.02, outline=0.02),
+        }
+        skins["cheek_" + side] = {"cheek": ellipse(0.09, 0.05, alpha(CHEEK, 0.8),
+                                                   offset=(x * 1.7, -0.08))}
+    skins["mouth"] = {"mouth": att("mouth", [INK, MOUTH_INSIDE], offset=(0, -0.1), width=0.16,
+                                   height=0.06, thickness=0.03, curve=0.8)}
+    idle = Anim(2.0)
+    idle.translate("cloud", [(0, 0, 0, "easeInOut"), (1.0, 0, 0.05, "easeInOut"), (2.0, 0, 0)])
+    idle.scale("cloud", [(0, 1, 1, "easeInOut"), (1.0, 1.02, 0.97, "easeInOut"), (2.0, 1, 1)])
+    hit = Anim(0.24)
+    hit.translate("cloud", [(0, 0, 0), (0.06, -0.05, -0.02), (0.12, 0.05, -0.03),
+                            (0.18, -0.03, -0.02), (0.24, 0, 0)])
+    hit.attach("eye_l", [(0, "open")])
+    hit.attach("eye_r", [(0, "open")])
+    off = Anim(0.4)
+    on = Anim(0.4)
+    for i, (x, y, r) in enumerate(puffs):
+        name = "puff_%d" % (i + 1)
+        out = 0.5 + 0.25 * (i % 3)
+        off.translate(name, [(0, 0, 0, "easeOut"), (0.4, x * out * 0.6, y * out + 0.25)])
+        off.scale(name, [(0, 1, 1, "easeOut"), (0.4, 1.35, 1.35)])
+        on.translate(name, [(0, x * 0.3, 0.15, "easeOut"), (0.4, 0, 0)])
+        on.scale(name, [(0, 0.3, 0.3, "easeOut"), (0.3, 1.08, 1.08), (0.4, 1, 1)])
+        for suffix in ("", "_line"):
+            off.color(name + suffix, fade(WHITE, [(0, 1.0), (0.1, 1.0, "easeIn"), (0.4, 0.0)]))
+            on.color(name + suffix, fade(WHITE, [(0, 0.0), (0.25, 1.0)]))
+    for slot in ("belly", "eye_l", "eye_r", "cheek_l", "cheek_r", "mouth"):
+        off.color(slot, fade(WHITE, [(0, 1.0), (0.15, 0.0)]))
+        on.color(slot, fade(WHITE, [(0, 0.0), (0.25, 0.0), (0.4, 1.0)]))
+    return skeleton("cloud", bones, slots, skins, {"idle": idle, "hit": hit, "off": off, "on": on},
+                    channels={"eyeOpen": 1, "mouth": 0})
+
+
+ROCK = "#9C8A74"
+ROCK_DARK = "#6F604F"
+SEASONS = {
+    "spring": {"grass": "#6CC24A", "shade": "#4E9E36", "deco": ("#FF8CB0", "#FFF3A6")},
+    "summer": {"grass": "#A5D63F", "shade": "#7FAF24", "deco": ("#FFD23A", "#E0A21C")},
+    "autumn": {"grass": "#E8963A", "shade": "#C0702A", "deco": ("#C23B30", "#FFC933")},
+    "winter": {"grass": "#F4F8FF", "shade": "#C9D8EE", "deco": ("#BFE8FF", "#FFFFFF")},
+}
+
+
+def island():
+    """A floating rock 3 wide with a cap of its season: spring flowers, summer sunflowers,
+    autumn leaves, winter snow and icicles. Skins "spring" (also the default), "summer",
+    "autumn", "winter"; "idle" lets the tufts sway."""
+    rock = [(-1.5, 0.2), (1.5, 0.2), (1.25, -0.35), (0.8, -0.75), (0.25, -1.25), (-0.15, -1.45),
+            (-0.45, -1.05), (-0.95, -0.7), (-1.35, -0.3)]
+    bones = [("root", None, 0, 0), ("island", "root", 0, 0), ("tuft_l", "island", -0.9, 0.3),
+             ("tuft_r", "island", 0.85, 0.3)]
+    slots = [("rock", "island", "rock"), ("stones", "island", "stones"),
+             ("cap", "island", "cap"), ("cap_shade", "island", "shade"),
+             ("deco_l", "tuft_l", "deco"), ("deco_r", "tuft_r", "deco"),
+             ("drip", "island", "drip")]
+    common = {
+        "rock": {"rock": polygon(rock, ROCK, OUTLINE, INK)},
+        "stones": {"stones": polygon(circle_points(0.12, 10, 0.35, -0.5), ROCK_DARK)},
+    }
+
+    def season(name):
+        c = SEASONS[name]
+        petal, heart = c["deco"]
+        cap = roundrect(3.1, 0.34, 0.15, c["grass"], OUTLINE, INK, offset=(0, 0.17))
+        shade = roundrect(2.8, 0.08, 0.04, c["shade"], offset=(0, 0.05))
+        if name == "winter":
+            deco = polygon([(-0.12, 0.0), (0.12, 0.0), (0.0, -0.32)], petal, 0.02, INK,
+                           offset=(0, -0.25))
+            drip = polygon([(-0.9, 0.0), (-0.7, 0.0), (-0.8, -0.35), (0.4, 0.0), (0.62, 0.0),
+                            (0.5, -0.45)], petal, 0.02, INK)
+        elif name == "autumn":
+            deco = ellipse(0.12, 0.06, petal, offset=(0, 0.08), rotation=30, outline=0.02)
+            drip = ellipse(0.1, 0.05, heart, offset=(0.3, 0.36), rotation=-20)
+        else:
+            deco = polygon(star_points(5, 0.13, 0.07), petal, 0.02, INK, offset=(0, 0.12))
+            drip = circle(0.05, heart, offset=(-0.9, 0.42))
+        skin = dict(common)
+        skin.update({"cap": {"cap": cap}, "cap_shade": {"shade": shade},
+                     "deco_l": {"deco": deco}, "deco_r": {"deco": deco}, "drip": {"drip": drip}})
+        return skin
+
+    idle = Anim(2.4)
+    idle.rotate("tuft_l", [(0, -6, "easeInOut"), (1.2, 6, "easeInOut"), (2.4, -6)])
+    idle.rotate("tuft_r", [(0, 5, "easeInOut"), (1.2, -5, "easeInOut"), (2.4, 5)])
+    doc = skeleton("island", bones, slots, season("spring"), {"idle": idle})
+    for name in SEASONS:
+        doc["skins"][name] = season(name)
+    return doc
+
+
+SHARD = "#CFEFFF"
+SHARD_LINE = "#5E8FB0"
+
+
+def effect_shatter():
+    """A falling spike breaking: icy shards burst out and drop, a puff of dust at the point."""
+    bones = [("root", None, 0, 0), ("dust", "root", 0, 0)]
+    slots = [("dust", "dust", "dust")]
+    skins = {"dust": {"dust": circle(0.35, alpha(PUFF, 0.9), 0.03, PUFF_LINE)}}
+    a = Anim(0.55)
+    a.scale("dust", [(0, 0.3, 0.3, "easeOut"), (0.3, 1.3, 1.0)])
+    a.color("dust", fade(WHITE, [(0, 1.0), (0.3, 0.0)]))
+    for i, ang in enumerate((20, 60, 100, 140, 170, 10)):
+        name = "shard_%d" % (i + 1)
+        bones.append((name, "root", 0, 0.05))
+        slots.append((name, name, "shard"))
+        skins[name] = {"shard": polygon([(0, 0.13), (0.06, -0.06), (-0.06, -0.08)], SHARD, 0.02,
+                                        SHARD_LINE)}
+        dx, dy = 0.8 * math.cos(math.radians(ang)), 0.6 * math.sin(math.radians(ang))
+        a.translate(name, [(0, 0, 0, "easeOut"), (0.3, dx, dy + 0.2, "easeIn"),
+                           (0.55, dx * 1.3, dy - 0.4)])
+        a.rotate(name, [(0, 0), (0.55, (1 if i % 2 else -1) * 240)])
+        a.color(name, fade(WHITE, [(0, 1.0), (0.35, 1.0, "easeIn"), (0.55, 0.0)]))
+    return skeleton("effect-shatter", bones, slots, skins, {"animation": a})
+
+
+# --------------------------------------------------------------------------------------------
+# Shooting monsters and their bullet (origin: the body's centre). They share the monsters'
+# look: a round body with a thick dark outline, big eyes, and a pink bulb for a weak spot.
+
+MONSTER_LINE = "#2A1E3A"
+WEAK_SPOT = "#FF4FA3"
+SHOOTER = "#F0703A"
+SHOOTER_BELLY = "#FFB07A"
+BOMBER = "#3FA7D6"
+BOMBER_BELLY = "#9ED8F0"
+SHOT = "#B45CFF"
+SHOT_CORE = "#FFE9FF"
+
+
+def monster_eye(radius=0.11):
+    return att("eye", [WHITE, INK, MONSTER_LINE], radius=radius, pupil=radius * 0.5,
+               shine=0.02, outline=0.02)
+
+
+def monster_dead(a, body, slots):
+    """The shared fall: a squash, a spin and a fade."""
+    a.scale(body, [(0, 1, 1, "easeOut"), (0.12, 1.25, 0.8), (a.duration, 0.7, 0.7)])
+    a.rotate(body, [(0, 0), (a.duration, 180)])
+    a.translate(body, [(0, 0, 0, "easeIn"), (a.duration, 0, -0.8)])
+    a.chan("eyeOpen", [(0, 0)])
+    for slot in slots:
+        a.color(slot, fade(WHITE, [(0.15, 1.0, "easeIn"), (a.duration, 0.0)]))
+
+
+def monster_fire():
+    """A squat cannon frog facing left, its snout the muzzle: "stand" breathes, "attack" draws
+    back and fires ("attackready" at 0.3 s), "dead" falls over."""
+    bones = [("root", None, 0, 0), ("body", "root", 0, 0), ("snout", "body", -0.42, 0.02),
+             ("eye_l", "body", -0.16, 0.16), ("eye_r", "body", 0.12, 0.16),
+             ("bulb", "body", 0.0, 0.46)]
+    slots = [("snout", "snout", "snout"), ("snout_hole", "snout", "hole"),
+             ("body", "body", "body"), ("belly", "body", "belly"),
+             ("eye_l", "eye_l", "eye"), ("eye_r", "eye_r", "eye"),
+             ("mouth", "body", "mouth"), ("stalk", "bulb", "stalk"), ("bulb", "bulb", "bulb")]
+    skins = {
+        "snout": {"snout": roundrect(0.36, 0.3, 0.1, SHOOTER, 0.04, MONSTER_LINE)},
+        "snout_hole": {"hole": ellipse(0.06, 0.1, INK, offset=(-0.17, 0))},
+        "body": {"body": ellipse(0.5, 0.44, SHOOTER, outline=0.04, line=MONSTER_LINE)},
+        "belly": {"belly": ellipse(0.3, 0.16, SHOOTER_BELLY, offset=(0.02, -0.22))},
+        "eye_l": {"eye": monster_eye()},
+        "eye_r": {"eye": monster_eye()},
+        "mouth": {"mouth": att("mouth", [INK, MOUTH_INSIDE], offset=(-0.04, -0.05), width=0.16,
+                               height=0.06, thickness=0.03, curve=-0.5)},
+        "stalk": {"stalk": polyline([(0, -0.1), (0, 0.05)], MONSTER_LINE, 0.05)},
+        "bulb": {"bulb": circle(0.14, WEAK_SPOT, 0.035, MONSTER_LINE, offset=(0, 0.1))},
+    }
+    stand = Anim(1.2)
+    stand.squash("body", (0, -0.44), [(0, 1, 1, "easeInOut"), (0.6, 1.03, 0.96, "easeInOut"),
+                                      (1.2, 1, 1)])
+    stand.chan("eyeOpen", blink(0.8))
+    attack = Anim(0.6)
+    attack.translate("body", [(0, 0, 0, "easeOut"), (0.25, 0.1, 0.02, "easeIn"),
+                              (0.3, -0.06, 0, "easeOut"), (0.6, 0, 0)])
+    attack.scale("snout", [(0, 1, 1, "easeOut"), (0.25, 0.8, 1.2, "easeIn"), (0.3, 1.3, 0.85,
+                                                                              "easeOut"),
+                           (0.6, 1, 1)])
+    attack.chan("mouth", [(0.2, 0), (0.3, 1), (0.5, 0)])
+    attack.event(0.3, "attackready")
+    dead = Anim(0.5)
+    monster_dead(dead, "body", [sl[0] for sl in slots])
+    return skeleton("monster-fire", bones, slots, skins,
+                    {"stand": stand, "attack": attack, "dead": dead},
+                    channels={"eyeOpen": 1, "squashX": 1, "squashY": 1, "mouth": 0})
+
+
+def monster_bomber():
+    """A round flyer under a spinning propeller with a hatch in its belly: "idle" hovers,
+    "attack" opens the hatch and lets go ("attackready" at 0.25 s), "dead" falls."""
+    bones = [("root", None, 0, 0), ("body", "root", 0, 0), ("prop", "body", 0, 0.5),
+             ("hatch", "body", 0, -0.4), ("eye_l", "body", -0.15, 0.08),
+             ("eye_r", "body", 0.15, 0.08)]
+    slots = [("prop_stem", "body", "stem"), ("prop", "prop", "blades"), ("bulb", "prop", "bulb"),
+             ("hatch", "hatch", "hatch"), ("body", "body", "body"), ("belly", "body", "belly"),
+             ("eye_l", "eye_l", "eye"), ("eye_r", "eye_r", "eye"), ("mouth", "body", "mouth")]
+    skins = {
+        "prop_stem": {"stem": polyline([(0, 0.35), (0, 0.5)], MONSTER_LINE, 0.05)},
+        "prop": {"blades": ellipse(0.36, 0.06, "#E8F7FF", outline=0.03, line=MONSTER_LINE)},
+        "bulb": {"bulb": circle(0.12, WEAK_SPOT, 0.035, MONSTER_LINE, offset=(0, 0.08))},
+        "hatch": {"hatch": roundrect(0.34, 0.14, 0.05, "#2E6F8E", 0.03, MONSTER_LINE)},
+        "body": {"body": circle(0.42, BOMBER, 0.04, MONSTER_LINE)},
+        "belly": {"belly": ellipse(0.26, 0.12, BOMBER_BELLY, offset=(0, -0.2))},
+        "eye_l": {"eye": monster_eye(0.1)},
+        "eye_r": {"eye": monster_eye(0.1)},
+        "mouth": {"mouth": att("mouth", [INK, MOUTH_INSIDE], offset=(0, -0.1), width=0.14,
+                               height=0.06, thickness=0.03, curve=0.6)},
+    }
+    idle = Anim(0.4)
+    idle.scale("prop", [(0, 1, 1), (0.1, 0.2, 1), (0.2, -1, 1), (0.3, 0.2, 1), (0.4, 1, 1)])
+    idle.translate("body", [(0, 0, 0, "easeInOut"), (0.2, 0, 0.04, "easeInOut"), (0.4, 0, 0)])
+    attack = Anim(0.5)
+    attack.scale("prop", [(0, 1, 1), (0.1, 0.2, 1), (0.2, -1, 1), (0.3, 0.2, 1), (0.4, 1, 1),
+                          (0.5, 0.2, 1)])
+    attack.scale("hatch", [(0, 1, 1, "easeOut"), (0.2, 1.4, 0.4), (0.35, 1.4, 0.4, "easeIn"),
+                           (0.5, 1, 1)])
+    attack.translate("body", [(0, 0, 0, "easeOut"), (0.25, 0, 0.08, "easeIn"), (0.5, 0, 0)])
+    attack.chan("mouth", [(0.1, 0), (0.25, 1), (0.45, 0)])
+    attack.event(0.25, "attackready")
+    dead = Anim(0.4)
+    monster_dead(dead, "body", [sl[0] for sl in slots])
+    return skeleton("monster-bomber", bones, slots, skins,
+                    {"idle": idle, "attack": attack, "dead": dead},
+                    channels={"eyeOpen": 1, "mouth": 0})
+
+
+def bullet():
+    """A spinning ball of violet light: "bullet" loops, "fx_enemi" bursts it."""
+    bones = [("root", None, 0, 0), ("ball", "root", 0, 0), ("ring", "root", 0, 0)]
+    slots = [("glow", "ball", "glow"), ("ball", "ball", "ball"), ("core", "ball", "core"),
+             ("spark", "ball", "spark"), ("ring", "ring", "")]
+    skins = {
+        "glow": {"glow": circle(0.3, alpha(SHOT, 0.35))},
+        "ball": {"ball": circle(0.2, SHOT, 0.03, MONSTER_LINE)},
+        "core": {"core": circle(0.09, SHOT_CORE, offset=(-0.04, 0.04))},
+        "spark": {"spark": polygon(star_points(4, 0.14, 0.04), SHOT_CORE, offset=(0.1, 0.1))},
+        "ring": {"ring": att("ring", [SHOT_CORE], radius=0.3, inner=0.24)},
+    }
+    fly = Anim(0.4)
+    fly.rotate("ball", [(0, 0), (0.4, -360)])
+    fly.scale("ball", [(0, 1, 1, "easeInOut"), (0.2, 1.12, 1.12, "easeInOut"), (0.4, 1, 1)])
+    burst = Anim(0.3)
+    burst.scale("ball", [(0, 1, 1, "easeOut"), (0.3, 1.8, 1.8)])
+    for slot in ("glow", "ball", "core", "spark"):
+        burst.color(slot, fade(WHITE, [(0, 1.0), (0.25, 0.0)]))
+    burst.attach("ring", [(0, "ring")])
+    burst.scale("ring", [(0, 0.5, 0.5, "easeOut"), (0.3, 2.2, 2.2)])
+    burst.color("ring", fade(WHITE, [(0, 1.0), (0.3, 0.0)]))
+    return skeleton("bullet", bones, slots, skins, {"bullet": fly, "fx_enemi": burst})
+
+
+# --------------------------------------------------------------------------------------------
 # The home screen's rewards: the treasure chest and the pictures of gifts (centred on the
 # origin, about 1 unit across)
 
@@ -1483,6 +1822,14 @@ def main():
         "coin.json": coin(),
         "star.json": star(),
         "save-point.json": save_point(),
+        "door.json": door(),
+        "switch-press.json": switch_press(),
+        "cloud.json": cloud(),
+        "island.json": island(),
+        "effect-shatter.json": effect_shatter(),
+        "monster-fire.json": monster_fire(),
+        "monster-bomber.json": monster_bomber(),
+        "bullet.json": bullet(),
         "chest.json": chest(),
         "icon-coins.json": icon_coins(),
         "icon-hearts.json": icon_hearts(),

@@ -19,7 +19,8 @@ void RegisterAnimComponents() {
         .Field("m_flipX", &SkeletonAnimation::flipX)
         .Field("m_color", &SkeletonAnimation::color)
         .Field("m_sortingLayer", &Renderer::sortingLayer)
-        .Field("m_sortingOrder", &Renderer::sortingOrder);
+        .Field("m_sortingOrder", &Renderer::sortingOrder)
+        .Field("m_maskInteraction", &Renderer::maskInteraction);
 
     ComponentRegistry::Add<SkeletonGraphic>("SkeletonGraphic")
         .Field("m_skeleton", &SkeletonGraphic::skeletonName)

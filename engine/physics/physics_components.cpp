@@ -58,6 +58,9 @@ void RegisterPhysicsComponents() {
         .Custom("m_freezeX", Via<R, bool>([](R& r, bool v) {
                     r.SetConstraints(v, r.freezeY(), r.freezeRotation());
                 }))
+        .Custom("m_freezeY", Via<R, bool>([](R& r, bool v) {
+                    r.SetConstraints(r.freezeX(), v, r.freezeRotation());
+                }))
         .Custom("m_material", Via<R, PhysicsMaterial2D>(
                                   [](R& r, PhysicsMaterial2D m) { r.SetSharedMaterial(m); }));
 

@@ -1130,6 +1130,7 @@ void PhysicsWorld::WriteBack() {
     for (Rigidbody2D* rb : m_bodies) {
         b2Body* b = rb->m_body;
         if (!b || !b->IsEnabled()) continue;
+        rb->m_stepVelocity = b->GetLinearVelocity();
         if (rb->m_velocityDerived) {
             // The velocity was for this step only: give back the code's own.
             b->SetLinearVelocity(rb->m_userVelocity);

@@ -92,6 +92,10 @@ class Rigidbody2D : public Component {
 
     Vec2 velocity() const;
     void SetVelocity(Vec2 velocity);
+    // The velocity the body moved with in the last physics step: for a kinematic body that
+    // follows its object (a tweened platform) the one that took it there, which velocity()
+    // leaves out. Zero before the first step.
+    Vec2 lastStepVelocity() const { return {m_stepVelocity.x, m_stepVelocity.y}; }
     float angularVelocity() const;
     void SetAngularVelocity(float degreesPerSecond);
 
@@ -158,6 +162,7 @@ class Rigidbody2D : public Component {
     b2Vec2 m_carryVelocity{0, 0};  // estimated speed of the object's moves, units/s
     float m_carryAngular = 0.0f;   // rad/s
     b2Vec2 m_userVelocity{0, 0};
+    b2Vec2 m_stepVelocity{0, 0};
     float m_userAngularVelocity = 0.0f;  // rad/s
     std::optional<Vec2> m_moveTarget;
     std::optional<float> m_rotateTarget;

@@ -7,6 +7,7 @@
 #include "engine/content/component_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/shape_renderer.h"
+#include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh_renderer.h"
 
@@ -47,7 +48,8 @@ bool ReadFour(const json& v, float (&out)[4], std::string* error) {
 template <class T>
 void SortingFields(ComponentType<T>& t) {
     t.Field("m_sortingLayer", &Renderer::sortingLayer)
-        .Field("m_sortingOrder", &Renderer::sortingOrder);
+        .Field("m_sortingOrder", &Renderer::sortingOrder)
+        .Field("m_maskInteraction", &Renderer::maskInteraction);
 }
 
 }  // namespace
@@ -87,6 +89,10 @@ void RegisterRenderComponents() {
                 v, s.drawMode,
                 {{"simple", SpriteDrawMode::Simple}, {"sliced", SpriteDrawMode::Sliced}}, e);
         });
+
+    ComponentRegistry::Add<SpriteMask>("SpriteMask")
+        .Field("m_size", &SpriteMask::size)
+        .Field("m_offset", &SpriteMask::offset);
 
     auto shape = ComponentRegistry::Add<ShapeRenderer>("ShapeRenderer");
     SortingFields(shape);

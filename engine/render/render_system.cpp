@@ -15,6 +15,7 @@
 #include "engine/render/png_io.h"
 #include "engine/render/renderer.h"
 #include "engine/render/software_backend.h"
+#include "engine/render/sprite_mask.h"
 
 namespace engine {
 namespace {
@@ -134,6 +135,8 @@ void RenderSystem::BuildFrame() {
         for (const Entry& e : entries) {
             m_list.SetView(view);
             const std::size_t depth = m_list.clip_depth();
+            if (const SpriteMask* mask = SpriteMask::For(*e.renderer))
+                m_list.PushClipRect(mask->PixelRect(view));
             e.renderer->Draw(context);
             while (m_list.clip_depth() > depth)
                 m_list.PopClipRect();

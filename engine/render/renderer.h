@@ -10,6 +10,7 @@
 #include "engine/core/vec2.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/rect_f.h"
+#include "engine/render/sprite_mask.h"
 #include "engine/render/transform2d.h"
 
 namespace engine {
@@ -38,6 +39,8 @@ class Renderer : public Component {
     int sortingOrder = 0;
     // Hidden renderers keep updating (animations run on) but are not drawn.
     bool visible = true;
+    // VisibleInsideMask: drawn only inside the nearest SpriteMask on this object or above.
+    SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
 
     virtual RenderSpace space() const { return RenderSpace::World; }
     virtual void Draw(const RenderContext& context) = 0;

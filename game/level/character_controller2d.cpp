@@ -113,11 +113,22 @@ void CharacterController2D::Move(int move) {
     m_readyReverse = !m_isGrounded && tag == GameConstant::TAG_GROUND;
     bool wasWall = m_isWall;
     m_isWall = !tag.empty();
-    body->SetVelocity({m_maxVelocity * static_cast<float>(move == 1 ? 1 : -1), vy});
+    body->SetVelocity(
+        {m_maxVelocity * static_cast<float>(move == 1 ? 1 : -1) + CarrierSpeedX(), vy});
     moveEvent.Raise(move, tag, gameObject());
     GameController::UpdateSmoothCamera(
         m_isWall ? GameConstant::CAMERA_SMOOTH_WALL : GameConstant::CAMERA_SMOOTH_MOVE,
         m_isWall && !wasWall);
+}
+
+float CharacterController2D::CarrierSpeedX() const {
+    // A platform the ball rides (its parent, by the ride rule) moves it along: the run is
+    // relative to the platform, as a child's motion is to its parent's.
+    engine::GameObject* parent = gameObject()->parent();
+    engine::Rigidbody2D* carrier =
+        parent ? parent->GetComponentInParent<engine::Rigidbody2D>() : nullptr;
+    if (!carrier || carrier->bodyType() != engine::RigidbodyType2D::Kinematic) return 0.0f;
+    return carrier->lastStepVelocity().x;
 }
 
 void CharacterController2D::Jump() {

@@ -68,6 +68,7 @@ class CharacterController2D : public engine::Component {
   private:
     void Run();
     void SetMaterial(size_t index);
+    float CarrierSpeedX() const;
     engine::Subscriptions m_subs;
     engine::Subscription m_jumpSub;
 };

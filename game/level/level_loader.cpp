@@ -9,6 +9,7 @@
 #include "engine/content/tiled_map.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
+#include "game/objects/mechanism_check.h"
 
 namespace ballrun {
 namespace {
@@ -109,6 +110,7 @@ engine::GameObject* LevelLoader::LoadText(std::string_view text, const std::stri
     engine::GameObject* root = engine::TiledLevelBuilder::Build(
         *parsed.map, source, *parent.scene(), &parent, &buildError);
     if (!root) return fail(buildError);
+    MechanismCheck::Warn(*root, source);
     return root;
 }
 

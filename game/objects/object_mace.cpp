@@ -1,7 +1,6 @@
 #include "game/objects/object_mace.h"
 
 #include "engine/anim/tweens.h"
-#include "engine/audio/audio_source.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider2d.h"
@@ -40,7 +39,7 @@ void ObjectMace::Start() {
 
 void ObjectMace::OnDestroy() {
     m_tween.Kill();
-    StopChainSound();
+    m_sound.Stop();
 }
 
 void ObjectMace::OnTriggerEnter2D(engine::Collider2D* other) {
@@ -83,7 +82,7 @@ void ObjectMace::Move() {
 void ObjectMace::OnLanded() {
     if (m_shake) GameController::ShakeCamera();
     StartRoutine(WaitEnd());
-    StopChainSound();
+    m_sound.Stop();
     engine::Vec2 at = gameObject()->position();
     if (engine::GameObject* sound =
             SoundManager::PlaySound3D(GameConstant::AUDIO_OBJECT_MACE, m_range, false, at.x, at.y))
@@ -95,7 +94,7 @@ void ObjectMace::OnBackAtRest() {
         StartRoutine(WaitStart());
     else
         m_stop = true;
-    StopChainSound();
+    m_sound.Stop();
 }
 
 engine::Routine ObjectMace::WaitEnd() {
@@ -113,18 +112,7 @@ void ObjectMace::SetLineHeight(float height) {
 }
 
 void ObjectMace::PlayChainSound() {
-    if (m_sound) return;
-    engine::Vec2 at = gameObject()->position();
-    m_sound = SoundManager::PlaySound3D(GameConstant::AUDIO_OBJECT_DOOR_SWITCH, m_range, true, at.x,
-                                        at.y);
-}
-
-void ObjectMace::StopChainSound() {
-    engine::GameObject* sound = m_sound.get();
-    m_sound = nullptr;
-    if (!sound) return;
-    if (auto* source = sound->GetComponent<engine::AudioSource>()) source->Stop();
-    engine::GameObject::Destroy(sound);
+    m_sound.Play(GameConstant::AUDIO_OBJECT_DOOR_SWITCH, m_range, gameObject()->position());
 }
 
 }  // namespace ballrun

@@ -16,6 +16,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/vec2.h"
 #include "engine/render/shape_renderer.h"
+#include "game/objects/loop_sound.h"
 
 namespace ballrun {
 
@@ -36,7 +37,7 @@ class ObjectMace : public engine::Component {
     bool m_hasEnd = false;
     engine::TweenHandle m_tween;
     bool m_shake = false;
-    engine::Handle<engine::GameObject> m_sound;
+    LoopSound m_sound;
     float m_range = 0.0f;  // world units: the zone's width, also the sounds' hearing distance
     bool m_stop = false;
 
@@ -56,7 +57,6 @@ class ObjectMace : public engine::Component {
     void OnBackAtRest();
     void SetLineHeight(float height);
     void PlayChainSound();
-    void StopChainSound();
 };
 
 }  // namespace ballrun

@@ -60,8 +60,11 @@ TEST(TiledProject, ListsEveryClassTheLevelsAndLevelPrefabsUse) {
         if (e.path().extension() == ".tmj") walk(Read(e.path())["layers"]);
     for (const auto& e : fs::directory_iterator(kLevels.parent_path() / "prefabs" / "level")) {
         const std::string name = e.path().stem().string();
-        // Effects and the backdrop are made by code, never placed in a level.
-        if (name.rfind("effect-", 0) != 0 && name != "Background") used.insert(name);
+        // Effects, the backdrop and the shooters' bullet are made by code, never placed in a
+        // level.
+        if (name.rfind("effect-", 0) != 0 && name != "Background" &&
+            name != "ObjectMonsterFireBullet")
+            used.insert(name);
     }
     used.erase("");
     for (const std::string& c : used)

@@ -15,6 +15,7 @@
 #include "engine/render/render_components.h"
 #include "engine/render/render_system.h"
 #include "engine/render/shape_renderer.h"
+#include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/test_support.h"
 
@@ -196,6 +197,34 @@ TEST_F(SceneRenderTest, SpritesKeepTheirTextureUpright) {
     EXPECT_EQ(Pixel(8, 8), kGreen);
     sprite->sprite = "missing";
     EXPECT_EQ(Pixel(8, 8), (Rgba8{0, 0, 0, 255}));  // nothing drawn
+}
+
+// A panel told to draw inside its mask shows only within the mask's window on its parent,
+// wherever the panel moves; without the interaction, or without a mask above, it draws whole.
+TEST_F(SceneRenderTest, AMaskedRendererDrawsOnlyInsideTheNearestMaskAbove) {
+    GameObject* door = GameObject::Create("door");
+    door->SetPosition({-0.5f, 0.0f});
+    auto* mask = door->AddComponent<SpriteMask>();
+    mask->size = {1.0f, 1.0f};  // target pixels 16..48 across, 16..48 down
+    ShapeRenderer* panel = Rect(Color::Rgb(1, 0, 0), 0, 0.0f, {1.0f, 2.0f});
+    panel->gameObject()->SetParent(door, false);
+    panel->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    EXPECT_EQ(Pixel(10, 32), kRed);
+    EXPECT_EQ(Pixel(10, 10), (Rgba8{0, 0, 0, 255})) << "above the window";
+    EXPECT_EQ(Pixel(10, 54), (Rgba8{0, 0, 0, 255})) << "below the window";
+    panel->gameObject()->SetLocalPosition(Vec2{0.0f, 0.75f});  // slid half way up into its slot
+    EXPECT_EQ(Pixel(10, 36), kRed);
+    EXPECT_EQ(Pixel(10, 44), (Rgba8{0, 0, 0, 255})) << "the panel has left the bottom";
+    EXPECT_EQ(Pixel(10, 8), (Rgba8{0, 0, 0, 255}));
+    panel->maskInteraction = SpriteMaskInteraction::None;
+    EXPECT_EQ(Pixel(10, 8), kRed);
+    panel->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    mask->SetEnabled(false);
+    EXPECT_EQ(Pixel(10, 8), kRed) << "no mask above: drawn whole";
+    mask->SetEnabled(true);
+    // The clip ends with the masked renderer: what draws after it is whole.
+    Rect(Color::Rgb(0, 0, 1), 5, 0.0f, {0.25f, 2.0f})->gameObject()->SetPosition({0.75f, 0});
+    EXPECT_EQ(Pixel(56, 4), kBlue);
 }
 
 TEST_F(SceneRenderTest, ScreenshotWritesThePngOfTheFrame) {
