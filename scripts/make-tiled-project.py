@@ -31,6 +31,8 @@ CLASSES = [
     ("ball", STRUCTURE, []),
     ("Home", STRUCTURE, []),
     ("LevelSign", STRUCTURE, []),
+    ("Hint", DECOR, [("m_text", "string", "TAP TO JUMP"), ("m_fontSize", "float", 0.9),
+                     ("m_color", "color", "#3E5A78")]),
     ("Ground", TERRAIN, [("m_color", "color", "#8B5A3C"), ("m_topColor", "color", "#6CC24A")]),
     ("Wall", TERRAIN, [("m_color", "color", "#8B5A3C"), ("m_topColor", "color", "#6CC24A")]),
     ("DeathZone", HAZARD, [("m_healthReduce", "int", 1000)]),
