@@ -1,5 +1,6 @@
 #include "app/ballrun/game_app.h"
 #include "app/ballrun/frame_pacer.h"
+#include "app/ballrun/frame_timing.h"
 #include "app/ballrun/game_systems.h"
 
 #include "app/ballrun/simulated_ad_screen.h"
@@ -223,28 +224,23 @@ void GameApp::CaptureLevel() {
 
 int GameApp::Run() {
     if (!Boot()) return ToExitCode(ExitStatus::CannotStart);
-    const double frame = 1.0 / 60.0;
     FramePacer pacer;  // a window's frames on a fixed schedule
     while (!m_engine->quitRequested()) {
         if (m_options.frames >= 0 && m_framesRun >= m_options.frames) break;
-        double dt = frame;
-        // A replay needs the frames it was recorded with: fixed 1/60 s, paced in a window.
-        const bool fixedFrames = m_options.headless || !m_options.replay.empty();
-        double elapsed = frame;
-        if (!m_options.headless) {
-            // A replay keeps the 60 frames a second it was recorded at; live play keeps the
-            // rate the game asked for, or the display's when it asked for none.
-            const int targetRate = engine::platform::Services::Get().platform->targetFrameRate();
-            const double pace = fixedFrames ? frame : targetRate > 0 ? 1.0 / targetRate : 0.0;
+        const FrameTiming timing = ChooseFrameTiming(
+            m_options.headless, !m_options.record.empty(), !m_options.replay.empty(),
+            m_options.headless ? 0 : engine::platform::Services::Get().platform->targetFrameRate());
+        double dt = kFixedFrame;
+        double elapsed = kFixedFrame;
+        if (!m_options.headless)
             elapsed = pacer.Wait(std::chrono::duration_cast<FramePacer::Clock::duration>(
-                std::chrono::duration<double>(pace)));
-        }
-        if (fixedFrames) {
+                std::chrono::duration<double>(timing.pace)));
+        if (timing.fixedStep) {
             // A frame is exactly 1/60 s of game time whatever the wall clock does; work on
             // other threads (payload decryption) is waited for, so a run is repeatable.
             engine::MainThreadQueue::WaitForWork();
         } else {
-            dt = elapsed > 0.0 ? std::min(0.1, elapsed) : frame;
+            dt = elapsed > 0.0 ? std::min(0.1, elapsed) : kFixedFrame;
         }
         m_engine->RunFrame(dt);
         ++m_framesRun;

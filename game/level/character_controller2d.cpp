@@ -4,6 +4,7 @@
 
 #include "engine/content/component_registry.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/physics/physics2d.h"
 #include "game/core/game_constant.h"
 #include "game/level/game_controller.h"
@@ -12,6 +13,11 @@
 namespace ballrun {
 
 using engine::Vec2;
+
+namespace {
+// The side ray looks this far above the ball's centre, so a face lower than that is not a wall.
+constexpr float kWallRayRise = 0.5f;
+}  // namespace
 
 void CharacterController2D::Reflect(engine::ComponentType<CharacterController2D>& t) {
     t.Field("m_maxVelocity", &CharacterController2D::m_maxVelocity)
@@ -99,14 +105,16 @@ void CharacterController2D::Move(int move) {
     engine::Bounds2D b = collider->bounds();
     float e = b.extents().x;
     Vec2 dir = move == 1 ? Vec2{1, 0} : Vec2{-1, 0};
-    engine::RaycastHit2D hit =
-        engine::Physics2D::Raycast({b.center.x, b.center.y + 0.5f}, dir, e + 0.1f, m_groundLayer);
+    engine::RaycastHit2D hit = engine::Physics2D::Raycast({b.center.x, b.center.y + kWallRayRise},
+                                                          dir, e + 0.1f, m_groundLayer);
     std::string tag = hit ? hit.collider->gameObject()->tag() : std::string();
     float vy = body->velocity().y;
     if (tag == GameConstant::TAG_GROUND || tag == GameConstant::TAG_OBJECT_BOX) {
         if (!m_isWall) {
             SetMaterial(1);
-            vy = 0.0f;
+            // The ball clings to a face it cannot top; a jump that still reaches over a low
+            // step carries it up and over instead of dying against the step's face.
+            if (!RisesOver(b, dir, vy)) vy = 0.0f;
         }
         m_canJump = true;
     }
@@ -119,6 +127,18 @@ void CharacterController2D::Move(int move) {
     GameController::UpdateSmoothCamera(
         m_isWall ? GameConstant::CAMERA_SMOOTH_WALL : GameConstant::CAMERA_SMOOTH_MOVE,
         m_isWall && !wasWall);
+}
+
+bool CharacterController2D::RisesOver(const engine::Bounds2D& b, Vec2 dir, float vy) const {
+    const engine::Rigidbody2D* body = m_rigidbody2D.get();
+    const float g = body ? -engine::Physics2D::gravity().y * body->gravityScale() : 0.0f;
+    if (vy <= 0.0f || g <= 0.0f) return false;
+    // How far the centre still rises, as the fixed steps integrate it (a little short of the
+    // exact parabola); once the centre is over the edge, the run pushes the ball onto it.
+    const float rise = vy * vy / (2.0f * g) - 0.5f * vy * engine::Time::fixedDeltaTime();
+    if (rise <= kWallRayRise) return false;  // the face the ray met is still ahead at the top
+    return !engine::Physics2D::Raycast({b.center.x, b.center.y + rise}, dir, b.extents().x + 0.1f,
+                                       m_groundLayer);
 }
 
 float CharacterController2D::CarrierSpeedX() const {

@@ -68,6 +68,8 @@ class CharacterController2D : public engine::Component {
   private:
     void Run();
     void SetMaterial(size_t index);
+    // A ball rising at vy at a face ahead (dir) gets its centre over the face's top.
+    bool RisesOver(const engine::Bounds2D& b, engine::Vec2 dir, float vy) const;
     float CarrierSpeedX() const;
     engine::Subscriptions m_subs;
     engine::Subscription m_jumpSub;

@@ -27,11 +27,13 @@ void PanelPause::OnEnable() {
     LevelStats::panels.emplace_back("PanelPause");
     if (AdsManager::Instance) AdsManager::Instance->ShowBanner();
     engine::Time::SetTimeScale(0.0f);
+    shownEvent.Raise(true);
 }
 
 void PanelPause::OnDisable() {
     if (AdsManager::Instance) AdsManager::Instance->HideBanner();
     engine::Time::SetTimeScale(1.0f);
+    shownEvent.Raise(false);
 }
 
 void PanelPause::OnDestroy() {

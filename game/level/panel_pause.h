@@ -4,6 +4,7 @@
 // rewarded video, and the music and sound switches. Opened by the HUD's pause button.
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/handle.h"
 #include "engine/ui/toggle.h"
 
@@ -14,6 +15,9 @@ class PanelPause : public engine::Component {
     engine::Handle<engine::ui::Toggle> m_music;
     engine::Handle<engine::ui::Toggle> m_sound;
     engine::Handle<engine::ui::Toggle> m_vibration;
+
+    // Raised when the panel is shown (true) and hidden (false), after its own banner change.
+    static inline engine::Event<bool> shownEvent;
 
     static void Reflect(engine::ComponentType<PanelPause>& t);
     void Start() override;

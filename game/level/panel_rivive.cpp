@@ -9,6 +9,7 @@
 #include "game/core/sound_manager.h"
 #include "game/level/game_controller.h"
 #include "game/level/level_stats.h"
+#include "game/level/panel_pause.h"
 #include "game/services/ads_manager.h"
 
 namespace ballrun {
@@ -22,6 +23,7 @@ void PanelRivive::Awake() {
         [this](const std::string& placement, bool paid) { OnVideoEnd(placement, paid); });
     m_subs += GameController::loadSavePointEvent.Subscribe(
         [this](const std::optional<engine::Vec2>&) { OnRevived(); });
+    m_subs += PanelPause::shownEvent.Subscribe([this](bool shown) { OnPause(shown); });
 }
 
 void PanelRivive::Start() {
@@ -84,6 +86,14 @@ void PanelRivive::OnRevived() {
     m_waitingVideo = false;
     StopAllRoutines();
     gameObject()->SetActive(false);
+}
+
+void PanelRivive::OnPause(bool paused) {
+    // The pause panel is smaller and see-through: this panel would show around and through it.
+    if (m_closing || paused == m_pausedAway) return;
+    m_pausedAway = paused;
+    if (paused) m_scaleBeforePause = gameObject()->localScale();
+    gameObject()->SetLocalScale(paused ? engine::Vec2{0.0f, 0.0f} : m_scaleBeforePause);
 }
 
 void PanelRivive::CloseOnclick() {

@@ -1,9 +1,10 @@
 #pragma once
 // The revive panel, opened when the ball has died with no heart left: it counts down ten
 // seconds of game time and offers a revive for a rewarded video; when the count runs out or
-// the player closes it, the level fails and the home screen opens. A revive video that ends
-// without its reward (closed early, or it could not be shown) brings the panel back with its
-// choices and no countdown. The ad banner shows while the panel is visible.
+// the player closes it, the level fails and the home screen opens. Under the pause panel it is out
+// of sight, its countdown frozen with the game's time. A revive video that ends without its reward
+// (closed early, or it could not be shown) brings the panel back with its choices and no countdown.
+// The ad banner shows while the panel is visible.
 
 #include <string>
 
@@ -35,10 +36,13 @@ class PanelRivive : public engine::Component {
   private:
     void OnVideoEnd(const std::string& placement, bool paid);
     void OnRevived();
+    void OnPause(bool paused);
     engine::Routine FailAndGoHome();
 
     bool m_waitingVideo = false;  // hidden while its revive video plays
     bool m_closing = false;       // closed: the level has failed, home comes next
+    bool m_pausedAway = false;    // shrunk out of sight under the pause panel
+    engine::Vec2 m_scaleBeforePause{1.0f, 1.0f};
     engine::Subscriptions m_subs;
 };
 

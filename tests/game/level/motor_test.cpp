@@ -142,6 +142,48 @@ TEST_F(MotorTest, FirstStepAtAGroundWallCutsTheFallThenTheBallSlides) {
     EXPECT_LT(m->m_rigidbody2D->velocity().x, 0.0f);
 }
 
+// A jump tapped as the ball reaches a step lower than the jump carries it up the face and onto
+// the step, however close to the face the tap comes; a wall higher than the jump still holds
+// the ball where it meets it, ready for a wall jump.
+TEST_F(MotorTest, AJumpAtAStepLowerThanItsHeightClearsItAndAHigherWallHoldsTheBall) {
+    struct Case {
+        float height;  // of the face, from the floor (top at y = 0)
+        float gap;     // between the ball and the face when it jumps
+        bool over;
+    } cases[] = {{2.0f, 0.05f, true},
+                 {2.0f, 0.2f, true},
+                 {2.0f, 0.4f, true},
+                 {8.0f, 0.05f, false},
+                 {8.0f, 0.4f, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        const float face = 6.0f;
+        Block("step", "ground", {face + 5.0f, c.height / 2}, {10, c.height});
+        CharacterController2D* m = Ball({1.0f, 0.5f});
+        m->m_maxForceVelocityY = 14;  // rises 2.5 under this gravity
+        std::vector<float> wallVy;    // as the motor leaves it in each move step at the face
+        auto sub = m->moveEvent.Subscribe([&](int, const std::string& tag, GameObject*) {
+            if (tag == "ground") wallVy.push_back(m->m_rigidbody2D->velocity().y);
+        });
+        m->OnPlayReady();
+        for (int i = 0; i < 200 && m->gameObject()->position().x < face - 0.5f - c.gap; ++i)
+            Steps(1);
+        ASSERT_TRUE(m->m_isGrounded);
+        m->Jump();
+        Steps(60);
+        const Vec2 at = m->gameObject()->position();
+        if (c.over) {
+            EXPECT_GT(at.x, face + 0.5f) << "height " << c.height << " gap " << c.gap;
+            EXPECT_NEAR(at.y, c.height + 0.5f, 0.05f) << "on the step, gap " << c.gap;
+        } else {
+            ASSERT_FALSE(wallVy.empty()) << "gap " << c.gap;
+            EXPECT_FLOAT_EQ(wallVy[0], 0.0f) << "the rise stops at the wall, gap " << c.gap;
+            EXPECT_LT(at.x, face) << "gap " << c.gap;
+        }
+        TearDown();
+    }
+}
+
 TEST_F(MotorTest, ABossLevelWaitsForReadyPlayAndStopsStopTheBall) {
     CharacterController2D* m = Ball({0, 0.5f});
     GameController::BossDie(false);

@@ -195,6 +195,26 @@ TEST_F(PanelsTest, PauseStopsGameTimeTweensAndRoutinesUntilClosed) {
     EXPECT_EQ(LevelStats::panels, (std::vector<std::string>{"PanelRivive", "PanelPause"}));
 }
 
+// Paused over the revive panel: the revive panel is out of sight (the pause panel is smaller
+// and see-through) and its count stands still; both come back on closing.
+TEST_F(PanelsTest, ThePausePanelHidesTheRevivePanelUntilItCloses) {
+    Die();
+    Run(0.5f);
+    pause->gameObject()->SetActive(true);
+    EXPECT_EQ(rivive->gameObject()->localScale(), (engine::Vec2{0.0f, 0.0f}));
+    Run(3.0f);
+    EXPECT_EQ(Countdown(), "(10)");
+    pause->CloseOnclick();
+    EXPECT_EQ(rivive->gameObject()->localScale(), (engine::Vec2{1.0f, 1.0f}));
+    Run(0.6f);
+    EXPECT_EQ(Countdown(), "(9)");
+    // Closed, the revive panel stays shrunk away through a pause and after it.
+    rivive->CloseOnclick();
+    pause->gameObject()->SetActive(true);
+    pause->CloseOnclick();
+    EXPECT_EQ(rivive->gameObject()->localScale(), (engine::Vec2{0.0f, 0.0f}));
+}
+
 TEST_F(PanelsTest, TheSwitchesShowTheStoredStateAndStoreWhatIsTapped) {
     engine::AudioSource* track = ballrun::SoundManager::PlaySound("music-game-2", true, true)
                                      ->GetComponent<engine::AudioSource>();
