@@ -1,6 +1,7 @@
 #pragma once
 // Helpers the whole test suite shares: a temporary directory of its own, whole-file reads
-// from the source tree, and the shipped level prefabs put into the prefab library.
+// from the source tree, the shipped resources for a while, and the shipped level prefabs put
+// into the prefab library.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "engine/content/prefab_library.h"
+#include "engine/content/resources.h"
 
 namespace test_support {
 
@@ -51,6 +53,22 @@ inline std::string ReadText(const std::filesystem::path& file) {
 inline std::string ReadSource(const std::filesystem::path& relativePath) {
     return ReadText(std::filesystem::path(BALLRUN_SOURCE_DIR) / relativePath);
 }
+
+// The resources the content tool wrote, for as long as this lives; then the resources point
+// where they did before. The root is process-wide: left on the shipped files, it would hand
+// a later test in the same process scenes and bundles that test means not to have.
+class ShippedResources {
+  public:
+    ShippedResources() : m_previous(engine::Resources::root()) {
+        engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
+    }
+    ~ShippedResources() { engine::Resources::SetRoot(m_previous); }
+    ShippedResources(const ShippedResources&) = delete;
+    ShippedResources& operator=(const ShippedResources&) = delete;
+
+  private:
+    std::filesystem::path m_previous;
+};
 
 // Puts content/prefabs/level/NAME.json of each name into the prefab library under NAME, as
 // the level bundle would provide it. Use as ASSERT_TRUE(PutShippedPrefabs({...})).

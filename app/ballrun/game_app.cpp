@@ -46,6 +46,7 @@
 #include "game/game_components.h"
 #include "game/level/game_controller.h"
 #include "game/level/input_controller.h"
+#include "game/level/level_loader.h"
 #include "game/level/level_manager.h"
 #include "game/level/level_stats.h"
 #include "game/objects/object_home.h"
@@ -53,6 +54,14 @@
 
 namespace ballrun {
 namespace {
+
+// Headless, --until with no --frames stops waiting after this much game time (a frame is
+// 1/60 s): far longer than any level, so only a run that can never end meets it.
+constexpr int64_t kUntilLimitFrames = 20 * 60 * 60;
+// ...or once nothing that could bring the condition was left for this long: longer than
+// what runs by itself between a last press and a level's start (a rewarded video, the home
+// screen's play transition, a scene load).
+constexpr int64_t kUntilIdleFrames = 20 * 60;
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -186,6 +195,31 @@ bool GameApp::UntilReached() const {
     return false;
 }
 
+bool GameApp::UntilCannotCome() const {
+    if (auto* scene = engine::SceneManager::activeScene();
+        !scene || scene->FindObjectOfType<LevelManager>(true))
+        return false;  // a level is open: it may still end any way
+    // Start-up opens a scene by itself (a level or the home screen).
+    if (GameAssetManager::api && !GameAssetManager::api->ready()) return false;
+    const auto* input = m_engine->GetSystem<engine::InputSystem>();
+    // With no level open and no press to come, no level can open (the home screen's play
+    // button wants a press); a level that closed already met --until end.
+    if (!input || !input->replaying() || input->replayFinished()) return true;
+    const std::string waiting = input->replay().waitingFor();
+    return !waiting.empty() && !engine::SceneManager::HasScene(waiting);
+}
+
+void GameApp::WarnOfUnknownReplayScenes() {
+    const auto* input = m_engine->GetSystem<engine::InputSystem>();
+    if (!input || !input->replaying()) return;
+    // Only now does the game know every scene: the bundled ones came with the bundles.
+    for (const auto& after : input->replay().afterLines())
+        if (!engine::SceneManager::HasScene(after.scene))
+            engine::Log::Warn(m_options.replay, ":", after.line, ": 'after ", after.scene,
+                              "': the game has no scene '", after.scene,
+                              "', so the presses after it never play");
+}
+
 void GameApp::CaptureLevel() {
     nlohmann::json level;
     level["name"] = LevelManager::s_playedContent;
@@ -226,8 +260,18 @@ void GameApp::CaptureLevel() {
 
 int GameApp::Run() {
     if (!Boot()) return ToExitCode(ExitStatus::CannotStart);
+    // A map from disk that cannot be read fails now, however few frames the run was given.
+    std::string unreadable;
+    if (!m_options.levelFile.empty() &&
+        !LevelLoader::CanReadFile(m_options.levelFile, &unreadable)) {
+        LevelManager::s_playedContent = m_options.levelFile;
+        LevelManager::s_loadError = unreadable;
+        engine::Log::Error("The level cannot be loaded: ", unreadable);
+        CaptureLevel();
+        m_level->leaked = 0;  // nothing was opened
+    }
     FramePacer pacer;  // a window's frames on a fixed schedule
-    while (!m_engine->quitRequested()) {
+    while (!m_engine->quitRequested() && unreadable.empty()) {
         if (m_options.frames >= 0 && m_framesRun >= m_options.frames) break;
         const FrameTiming timing = ChooseFrameTiming(
             m_options.headless, !m_options.record.empty(), !m_options.replay.empty(),
@@ -253,7 +297,23 @@ int GameApp::Run() {
             m_contentFailed = true;
             break;
         }
+        if (!m_replayScenesChecked && (!GameAssetManager::api || GameAssetManager::api->ready())) {
+            m_replayScenesChecked = true;
+            WarnOfUnknownReplayScenes();
+        }
         if (!m_untilMet && UntilReached()) m_untilMet = true;
+        // Headless, a run asked to wait for a condition always ends (a window has its player).
+        if (!m_untilMet && m_options.headless && !m_options.until.empty() && m_options.frames < 0) {
+            if (!UntilCannotCome())
+                m_idleSince = -1;
+            else if (m_idleSince < 0)
+                m_idleSince = m_framesRun;
+            if (m_idleSince >= 0 && m_framesRun - m_idleSince >= kUntilIdleFrames)
+                m_untilGaveUp = "nothing left in the run could bring it";
+            else if (m_framesRun >= kUntilLimitFrames)
+                m_untilGaveUp = "20 minutes of game time went by";
+            if (!m_untilGaveUp.empty()) break;
+        }
         // A level that cannot be loaded ends the run as its --until moment would, at once.
         const bool loadFailed = !LevelManager::s_loadError.empty();
         if (!m_level->sceneName.empty() && m_level->reachedAt < 0 && (loadFailed || m_untilMet)) {
@@ -278,7 +338,8 @@ int GameApp::Run() {
         status = ExitStatus::UntilNotMet;
     if (status == ExitStatus::UntilNotMet)
         engine::Log::Error("The run ended after ", m_framesRun, " frames without --until ",
-                           m_options.until, " being met");
+                           m_options.until, " being met",
+                           m_untilGaveUp.empty() ? "" : ": " + m_untilGaveUp);
     WriteSummary(status);
     SoundManager::OnApplicationQuit();  // saves the player data
     return ToExitCode(status);

@@ -24,6 +24,9 @@ class GameApp {
     void WriteSummary(ExitStatus status);
     void CaptureLevel();
     bool UntilReached() const;
+    // Headless, --until without --frames: nothing left in the run could bring the condition.
+    bool UntilCannotCome() const;
+    void WarnOfUnknownReplayScenes();
     void TakeScreenshot();
 
     void InstallServices(const std::string& dataDir);
@@ -34,7 +37,10 @@ class GameApp {
     int64_t m_framesRun = 0;
     bool m_screenshotTaken = false;
     bool m_contentFailed = false;
-    bool m_untilMet = false;  // the --until condition came at some frame
+    bool m_untilMet = false;   // the --until condition came at some frame
+    int64_t m_idleSince = -1;  // first frame of the current stretch with nothing left to come
+    bool m_replayScenesChecked = false;
+    std::string m_untilGaveUp;  // why the run stopped waiting for --until, when it did
     struct LevelWatch;
     std::unique_ptr<LevelWatch> m_level;
 };

@@ -8,7 +8,15 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", o.headless, "run without a window or sound device");
     app.add_option("--data-dir", o.dataDir, "where the player's progress is kept");
     app.add_option("--resources", o.resourcesDir, "built resources directory");
-    app.add_option("--frames", o.frames, "stop after this many frames");
+    app.add_option("--frames", o.frames, "stop after this many frames")
+        ->check(CLI::Validator(
+            [](const std::string& v) {
+                // A negative count would never be reached: the run would go on for ever.
+                return v.find('-') == std::string::npos
+                           ? std::string()
+                           : "Value " + v + " is negative: a run lasts 0 frames or more";
+            },
+            "N>=0"));
     app.add_option("--summary", o.summary,
                    "write a JSON summary of the run to FILE (- for stdout)");
     app.add_option("--scene", o.scene, "scene to start in");

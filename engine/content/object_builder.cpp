@@ -215,6 +215,15 @@ void BuildBatch::SetFieldLater(Component* component, const std::string& field, n
 bool BuildBatch::Finish() {
     if (m_finished) return m_errors.empty();
     m_finished = true;
+    SetPendingFields();
+    if (m_logErrors)
+        for (auto& e : m_errors)
+            Log::Error(e);
+    m_scene.EndBuild(m_roots);
+    return m_errors.empty();
+}
+
+void BuildBatch::SetPendingFields() {
     for (auto& p : m_pending) {
         Component* c = p.component.get();
         if (!c) continue;
@@ -237,16 +246,12 @@ bool BuildBatch::Finish() {
         }
     }
     m_pending.clear();
-    if (m_logErrors)
-        for (auto& e : m_errors)
-            Log::Error(e);
-    m_scene.EndBuild(m_roots);
-    return m_errors.empty();
 }
 
-void BuildBatch::Abandon() {
+void BuildBatch::Abandon(bool checkFields) {
     if (m_finished) return;
     m_finished = true;
+    if (checkFields) SetPendingFields();
     m_pending.clear();
     for (GameObject* r : m_roots)
         GameObject::Destroy(r);

@@ -37,7 +37,8 @@ class BuildBatch {
     bool Finish();
     // Gives up before Finish: the trees made so far are destroyed without ever waking and
     // no field is set (so no error follows from objects that were never meant to live).
-    void Abandon();
+    // `checkFields`: the fields are set first, so their errors are counted with the others.
+    void Abandon(bool checkFields = false);
     // Finish logs every error unless the caller reports them itself.
     void SetLogErrors(bool log) { m_logErrors = log; }
     const std::vector<std::string>& errors() const { return m_errors; }
@@ -63,6 +64,7 @@ class BuildBatch {
     GameObject* Make(const nlohmann::json& object, GameObject* parent, FieldContext* scope,
                      int depth, const std::string& where);
     void Error(std::string message) { m_errors.push_back(std::move(message)); }
+    void SetPendingFields();
 
     Scene& m_scene;
     std::string m_source;

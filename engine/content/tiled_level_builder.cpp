@@ -81,7 +81,8 @@ class Builder {
         m_batch.SetLogErrors(false);
     }
 
-    GameObject* Run(Scene& scene, GameObject* parent, std::string* error) {
+    // `checkOnly`: nothing wakes; the problems are left in errors().
+    GameObject* Run(Scene& scene, GameObject* parent, std::string* error, bool checkOnly = false) {
         GameObject* root = scene.CreateObject(m_source.empty() ? "Level" : m_source, parent);
         if (parent) root->SetPosition(parent->position());
         m_root = root;
@@ -89,8 +90,15 @@ class Builder {
         if (m_errors.empty())
             for (const auto& layer : m_map.layers)
                 Layer(layer);
-        if (!m_errors.empty()) {
-            m_batch.Abandon();
+        if (!m_errors.empty() || checkOnly) {
+            // The fields too, so one report counts every kind of problem.
+            m_batch.Abandon(true);
+            for (const auto& e : m_batch.errors())
+                m_errors.push_back(e);
+            if (checkOnly) {
+                GameObject::Destroy(root);
+                return nullptr;
+            }
         } else {
             m_batch.Finish();
             for (const auto& e : m_batch.errors())
@@ -108,6 +116,8 @@ class Builder {
         GameObject::Destroy(root);
         return nullptr;
     }
+
+    const std::vector<std::string>& errors() const { return m_errors; }
 
   private:
     void CheckMapSize() {
@@ -402,6 +412,13 @@ GameObject* TiledLevelBuilder::Build(const TiledMap& map, const std::string& sou
                                      GameObject* parent, std::string* error) {
     Builder b(map, source, scene);
     return b.Run(scene, parent, error);
+}
+
+std::vector<std::string> TiledLevelBuilder::Problems(const TiledMap& map, const std::string& source,
+                                                     Scene& scene) {
+    Builder b(map, source, scene);
+    b.Run(scene, nullptr, nullptr, true);
+    return b.errors();
 }
 
 GameObject* TiledLevelBuilder::Build(std::string_view tmjText, const std::string& source,

@@ -9,6 +9,7 @@
 // class 'Sawz'"); the build then fails and destroys what it made.
 
 #include <string>
+#include <vector>
 
 #include "engine/content/tiled_map.h"
 #include "engine/core/game_object.h"
@@ -22,6 +23,11 @@ class TiledLevelBuilder {
     // root object made for the level, or null with `error` set.
     static GameObject* Build(const TiledMap& map, const std::string& source, Scene& scene,
                              GameObject* parent, std::string* error);
+    // Every problem Build would report that shows without waking anything (classes,
+    // properties, shapes, places; not what the physics makes of the colliders). Nothing is
+    // left behind.
+    static std::vector<std::string> Problems(const TiledMap& map, const std::string& source,
+                                             Scene& scene);
     // Parses then builds.
     static GameObject* Build(std::string_view tmjText, const std::string& source, Scene& scene,
                              GameObject* parent, std::string* error);

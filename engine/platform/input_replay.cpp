@@ -95,11 +95,16 @@ void InputReplay::Rewind() {
     m_bound = 0;
 }
 
-std::vector<std::string> InputReplay::afterScenes() const {
-    std::vector<std::string> out;
+std::vector<InputReplay::AfterLine> InputReplay::afterLines() const {
+    std::vector<AfterLine> out;
     for (size_t i = 1; i < m_segments.size(); ++i)
-        out.push_back(m_segments[i].scene);
+        out.push_back(AfterLine{m_segments[i].scene, m_segments[i].line});
     return out;
+}
+
+std::string InputReplay::waitingFor() const {
+    if (finished() || m_events[m_next].segment <= m_bound) return {};
+    return m_segments[static_cast<size_t>(m_bound) + 1].scene;
 }
 
 void InputReplay::SceneActivated(std::string_view name, int64_t firstFrame) {
@@ -146,7 +151,7 @@ bool InputReplay::Load(std::string_view text, std::string* error) {
         }
         if (w[0] == "after") {
             if (w.size() != 2) return fail(lineNo, "expected 'after SCENE'");
-            m_segments.push_back(Segment{std::string(w[1]), m_events.size(), 0});
+            m_segments.push_back(Segment{std::string(w[1]), m_events.size(), 0, lineNo});
             continue;
         }
         InputEvent e;

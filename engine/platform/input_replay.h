@@ -36,8 +36,14 @@ class InputReplay {
     void Clear();
 
     const std::vector<InputEvent>& events() const { return m_events; }
-    // The scene of each `after` line, in order (events of segment i + 1 follow the i-th).
-    std::vector<std::string> afterScenes() const;
+    struct AfterLine {
+        std::string scene;
+        int line = 0;
+    };
+    // Each `after` line, in order (events of segment i + 1 follow the i-th).
+    std::vector<AfterLine> afterLines() const;
+    // The scene the next events wait for; empty when none wait (finished, or due by frame).
+    std::string waitingFor() const;
     // The target size the recording was made for (0 before Load).
     int targetWidth() const { return m_width; }
     int targetHeight() const { return m_height; }
@@ -53,6 +59,7 @@ class InputReplay {
         std::string scene;      // empty for the events before any `after` line
         size_t firstEvent = 0;  // index of its first event
         int64_t offset = 0;     // absolute frame = offset + the event's frame, once bound
+        int line = 0;           // of its `after` line
     };
     int64_t AbsoluteFrame(const InputEvent& e) const {
         return m_segments[static_cast<size_t>(e.segment)].offset + e.frame;

@@ -87,6 +87,7 @@ class InputSystem final : public EngineSystem {
     bool replaying() const { return m_replaying; }
     // True once every event of the replay was delivered.
     bool replayFinished() const { return m_replaying && m_replay.finished(); }
+    const InputReplay& replay() const { return m_replay; }
 
     void SetTargetSize(int width, int height);
     int targetWidth() const { return m_def.targetWidth; }

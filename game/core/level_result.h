@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace ballrun {
 
 // How the last level ended; built by the level hub, shown by the home screen.
@@ -16,6 +18,9 @@ struct LevelResult {
     int heart = 0;
     // The level's reward was doubled: one double per result, whichever button paid it.
     bool x2Taken = false;
+    // The name a level outside the order is shown by (a tested map's file stem); empty for a
+    // level of the order, which its number names.
+    std::string label{};
 };
 
 }  // namespace ballrun

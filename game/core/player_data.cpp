@@ -8,12 +8,16 @@
 #include "engine/core/log.h"
 #include "game/core/game_constant.h"
 #include "game/core/main_model.h"
+#include "game/core/store_config.h"
 
 namespace ballrun {
 
 using engine::Settings;
 
 namespace {
+
+// What a new player wears and owns.
+constexpr int kDefaultSkin = 3;
 
 // The stored integer, brought into [low, high]; a value outside is logged once per load.
 int ReadInRange(const char* key, int def, int low, int high) {
@@ -26,7 +30,8 @@ int ReadInRange(const char* key, int def, int low, int high) {
 
 std::vector<int> ReadSkins() {
     std::vector<int> skins;
-    const std::string text = Settings::GetString(GameConstant::PLAYER_PREF_UNLOCK_SKINS, "3");
+    const std::string text =
+        Settings::GetString(GameConstant::PLAYER_PREF_UNLOCK_SKINS, std::to_string(kDefaultSkin));
     size_t start = 0;
     bool damaged = false;
     while (start <= text.size()) {
@@ -49,11 +54,34 @@ std::vector<int> ReadSkins() {
     return skins;
 }
 
+// The stored skin, or an owned one when the stored number names no skin the game has (the
+// ball would wear nothing, the avatar no picture). A skin not owned may be worn (a tried
+// one), so only the catalogue can tell; without one every number stands.
+int WearableSkin(int stored, const std::vector<int>& owned) {
+    if (std::find(owned.begin(), owned.end(), stored) != owned.end()) return stored;
+    const StoreConfig catalogue = StoreConfig::Parse(MainModel::storeConfig);
+    std::vector<int> known;
+    for (const auto& s : catalogue.premium_skins)
+        known.push_back(s.skin);
+    for (const auto& s : catalogue.coin_skins)
+        known.push_back(s.skin);
+    for (const auto& s : catalogue.rescue_skins)
+        known.push_back(s.skin);
+    if (known.empty() || std::find(known.begin(), known.end(), stored) != known.end())
+        return stored;
+    const int kept = owned.empty() ? kDefaultSkin : owned.front();
+    engine::Log::Warn("Stored \"", GameConstant::PLAYER_PREF_CURRENT_SKIN, "\" of ", stored,
+                      " names no skin; wearing skin ", kept);
+    return kept;
+}
+
 }  // namespace
 
 PlayerData PlayerData::Load() {
-    MainModel::currentSkin = Settings::GetInt(GameConstant::PLAYER_PREF_CURRENT_SKIN, 3);
     MainModel::unlockSkins = ReadSkins();
+    MainModel::currentSkin =
+        WearableSkin(Settings::GetInt(GameConstant::PLAYER_PREF_CURRENT_SKIN, kDefaultSkin),
+                     MainModel::unlockSkins);
     MainModel::totalHeart = Settings::GetInt(GameConstant::PLAYER_PREF_USER_HEART, 0);
     MainModel::totalCoin = Settings::GetInt(GameConstant::PLAYER_PREF_USER_COIN, 0);
     MainModel::subscription = Settings::GetInt(GameConstant::PLAYER_PREF_SUBSCRIPTION, 0) == 1;

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/remote_config_client.h"
 #include "engine/platform/services.h"
+#include "game/core/game_asset_manager.h"
 #include "game/core/main_model.h"
 
 namespace ballrun {
@@ -46,6 +47,13 @@ int64_t ReadLong(const char* key, int64_t min, int64_t max) {
 void RemoteConfig::Awake() {
     engine::GameObject::DontDestroyOnLoad(gameObject());
     SetDefault();
+    m_subs += GameAssetManager::completeEvent.Subscribe([this] {
+        if (m_orderPending) ApplyMapSortOrder(std::move(m_orderWaiting));
+    });
+}
+
+void RemoteConfig::OnDestroy() {
+    m_subs.clear();
 }
 
 void RemoteConfig::Start() {
@@ -80,7 +88,8 @@ engine::Routine RemoteConfig::Fetch() {
     FetchComplete(fetched);
 }
 
-void RemoteConfig::FetchComplete(bool) {
+void RemoteConfig::FetchComplete(bool fetched) {
+    m_fetchFailed = !fetched;
     engine::Log::Info(LOG_PREFIX, "FETCH DATA COMPLETED");
     ParseData(Client().Activate());
 }
@@ -104,8 +113,7 @@ void RemoteConfig::ParseData(bool) {
     engine::Log::Info(LOG_PREFIX, "PARSE DATA...");
     RemoteConfigClient& rc = Client();
     MainModel::levelShowInterstitial = ReadLong(KEY_SHOW_INTER_AT_LEVEL, kIntMin, kIntMax);
-    MainModel::mapSortOrder = ParseList(rc.GetString(KEY_MAP_SORT_ORDER).value);
-    MainModel::FindNextBossLevel({});
+    ApplyMapSortOrder(ParseList(rc.GetString(KEY_MAP_SORT_ORDER).value));
     MainModel::levelsSpecialShop = ParseList(rc.GetString(KEY_SHOW_SPECIAL_SHOP).value);
     MainModel::timeDelayNothanks = ReadLong(KEY_TIME_DELAY_NOTHANKS, 0, kIntMax);
     MainModel::forcePlayBegin = rc.GetBool(KEY_FORCE_PLAY_BEGIN).value;
@@ -116,7 +124,36 @@ void RemoteConfig::ParseData(bool) {
     MainModel::levelShowInterstitialResume =
         ReadLong(KEY_SHOW_INTER_ON_RESUME_AT_LEVEL, kIntMin, kIntMax);
     MainModel::showAdBanner = rc.GetBool(KEY_SHOW_ADS_BANNER).value;
-    engine::Log::Info(LOG_PREFIX, "PARSE DATA SUCCESS");
+    // The parse itself succeeds either way; after a failed fetch it read what was held before.
+    engine::Log::Info(LOG_PREFIX, "PARSE DATA SUCCESS",
+                      m_fetchFailed ? " (the fetch failed: the values activated before, or the "
+                                      "defaults, are in use)"
+                                    : "");
+}
+
+void RemoteConfig::ApplyMapSortOrder(std::vector<std::string> order) {
+    const GameAssetManager* assets = GameAssetManager::api;
+    m_orderPending = assets && !assets->ready() && !order.empty();
+    if (m_orderPending) {
+        m_orderWaiting = std::move(order);
+        return;
+    }
+    // Without content to check against (tests, tools) the order stands as sent.
+    std::vector<std::string> kept;
+    std::string dropped;
+    for (std::string& name : order) {
+        if (!assets || assets->GetLevel(name)) {
+            kept.push_back(std::move(name));
+            continue;
+        }
+        dropped += (dropped.empty() ? "\"" : ", \"") + name + "\"";
+    }
+    if (!dropped.empty())
+        engine::Log::Warn(
+            LOG_PREFIX, KEY_MAP_SORT_ORDER, " names no level content in ", dropped,
+            kept.empty() ? "; the game's own order is used" : "; those entries are left out");
+    MainModel::mapSortOrder = std::move(kept);
+    MainModel::FindNextBossLevel({});
 }
 
 }  // namespace ballrun

@@ -3,7 +3,9 @@
 // created, fetches (never from the cache), activates and writes every key into MainModel.
 // Start-up never waits for it; whatever the parse changes, features read when they next act.
 // A remote value of the wrong type or out of its range reads as the key's default, with one
-// log line naming the key. Lives on the loading scene's service object for the whole run.
+// log line naming the key. Entries of the level order that name no level content are dropped
+// (one log line), checked once the level bundle is there; with none left the game's own order
+// holds. Lives on the loading scene's service object for the whole run.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 
 namespace ballrun {
 
@@ -36,6 +39,7 @@ class RemoteConfig : public engine::Component {
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     void SetDefault();
     void FetchDataAsync();
@@ -48,6 +52,14 @@ class RemoteConfig : public engine::Component {
 
   private:
     engine::Routine Fetch();
+    // The remote level order into MainModel, without entries no level content answers to,
+    // and the boss look-ahead from it; waits for the level bundle when it is not loaded yet.
+    void ApplyMapSortOrder(std::vector<std::string> order);
+
+    bool m_fetchFailed = false;
+    std::vector<std::string> m_orderWaiting;  // a remote order waiting for the level bundle
+    bool m_orderPending = false;
+    engine::Subscriptions m_subs;
 };
 
 }  // namespace ballrun

@@ -119,10 +119,10 @@ void MainScene::OnUpdateLevelResult(const std::optional<LevelResult>& obj) {
                                          MainModel::levelShowPopupRateUs,
                                          MainModel::levelShowInterstitial))
         if (AdsManager::Instance) AdsManager::Instance->ShowInterstitial();
-    const std::string caption = PopupSchedule::Caption(obj ? obj->mapLevel : mapLevel);
+    const std::string caption = PopupSchedule::Caption(obj, mapLevel);
     if (auto* label = m_textLevel.get()) {
         label->SetText(caption);
-        if (auto* frame = label->gameObject()->parent()) frame->SetActive(obj || mapLevel > 0);
+        if (auto* frame = label->gameObject()->parent()) frame->SetActive(!caption.empty());
     }
     if (obj) {
         SetShown(m_buttonPlay.get(), false);

@@ -59,8 +59,13 @@ DoubleRewardOffer PopupSchedule::DoubleReward(int resultMapLevel, int64_t levelS
     return offer;
 }
 
-std::string PopupSchedule::Caption(int mapLevel) {
-    return mapLevel == 1 ? "Complete Tutorial" : "Level " + std::to_string(mapLevel - 1);
+std::string PopupSchedule::Caption(const std::optional<LevelResult>& result, int mapLevel) {
+    if (!result) return mapLevel > 1 ? "Level " + std::to_string(mapLevel - 1) : std::string();
+    if (!result->label.empty()) return "Level " + result->label;
+    // A completed level's map level has already moved on to the next one.
+    const int played = result->isComplete ? result->mapLevel - 1 : result->mapLevel;
+    if (played == 0) return result->isComplete ? "Complete Tutorial" : "Tutorial";
+    return "Level " + std::to_string(played);
 }
 
 const char* PostLevelStepName(PostLevelStep step) {

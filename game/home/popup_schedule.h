@@ -55,8 +55,12 @@ class PopupSchedule {
                                   bool firstTime, bool removeAds, int64_t levelShowPopupRateUs,
                                   int64_t levelShowInterstitial);
     static DoubleRewardOffer DoubleReward(int resultMapLevel, int64_t levelShowX2Reward);
-    // "Complete Tutorial" after the first level, else "Level " and the level's number.
-    static std::string Caption(int mapLevel);
+    // The home screen's caption, levels counted from 0. With a result it names the level just
+    // played: "Complete Tutorial" after the first level was completed, "Tutorial" after it
+    // was failed, "Level " and the level's number (or a tested map's own name) otherwise.
+    // Without one, "Level " and the last level completed; empty (no caption) before any
+    // level past the tutorial, whose completion was already shown.
+    static std::string Caption(const std::optional<LevelResult>& result, int mapLevel);
 };
 
 const char* PostLevelStepName(PostLevelStep step);

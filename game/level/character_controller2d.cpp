@@ -186,6 +186,10 @@ void CharacterController2D::StopMove() {
 void CharacterController2D::Resume() {
     m_stop = false;
     if (auto* body = m_rigidbody2D.get()) body->SetSimulated(true);
+    // Back at its save point, the ball can no longer do what it could where it died (jump in
+    // the air, turn off a wall): look at the ground here, so the first tap already jumps.
+    m_canJump = m_readyReverse = m_isWall = false;
+    CheckGrounded();
 }
 
 void CharacterController2D::OnReady() {

@@ -22,6 +22,9 @@ class LevelLoader {
     // The largest map file read; a level is a few hundred kilobytes.
     static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
+    // Whether the map file can be read at all (checked before a run that will play it);
+    // false with `error` as LoadFile would give it.
+    static bool CanReadFile(const std::string& path, std::string* error);
     // A map file on disk; its templates are read beside it. Null on failure, `error` set.
     static engine::GameObject* LoadFile(const std::string& path, engine::GameObject& parent,
                                         std::string* error);

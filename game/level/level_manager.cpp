@@ -49,7 +49,7 @@ bool LevelManager::PlaceContent(const std::string* text, const std::string& sour
 // result and every report name the level played.
 void LevelManager::StartTestPlay() {
     if (s_testLevel && !s_testLevel->file.empty()) {
-        s_levelLabel = std::filesystem::path(s_testLevel->file).filename().string();
+        s_levelLabel = std::filesystem::path(s_testLevel->file).stem().string();
     } else if (s_testLevel) {
         auto it =
             std::find(m_levelsSortDefault.begin(), m_levelsSortDefault.end(), s_testLevel->name);
@@ -83,6 +83,7 @@ void LevelManager::StartLevel() {
     int p = MainModel::WrapMapLevel(m, L);
     if (!MainModel::levelResult) MainModel::levelResult = LevelResult{};
     MainModel::levelResult->realMapLevel = p;
+    MainModel::levelResult->label = s_levelLabel;
 
     std::string name;
     if (p >= 0 && p < static_cast<int>(MainModel::mapSortOrder.size()))

@@ -32,7 +32,7 @@ class LevelManager : public engine::Component {
     // The content played and why the last load failed, for the run's summary.
     static inline std::string s_playedContent;
     static inline std::string s_loadError;
-    // What the level sign shows instead of the map level: the file name of a map from disk,
+    // What the level sign shows instead of the map level: the file stem of a map from disk,
     // or the name of a content outside the default order; empty otherwise.
     static inline std::string s_levelLabel;
 

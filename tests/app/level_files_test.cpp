@@ -29,12 +29,14 @@ struct RunResult {
     std::string errors;  // what the run printed on standard error
 };
 
-RunResult Play(const std::string& args) {
+// `bound`: a time limit for a run that would go on for ever were the game at fault, so that
+// the test fails instead.
+RunResult Play(const std::string& args, bool bound = false) {
     TempDir data;
     const fs::path err = data.path() / "stderr.txt";
-    auto r =
-        RunProcess(std::string(BALLRUN_EXE) + " --headless --data-dir " +
-                   (data.path() / "d").string() + " --summary - " + args + " 2>" + err.string());
+    auto r = RunProcess(std::string(bound ? "timeout 300 " : "") + BALLRUN_EXE +
+                        " --headless --data-dir " + (data.path() / "d").string() + " --summary - " +
+                        args + " 2>" + err.string());
     RunResult run;
     run.exitCode = r.exitCode;
     run.summary = json::parse(r.output, nullptr, false);
@@ -106,6 +108,18 @@ TEST(LevelFiles, ALevelThatCannotBeLoadedEndsTheRunAtOnceWithOneErrorAndStatus3)
         {"twohomes.tmj",
          edited([](json& m) { Objects(m).push_back(Point(91, "home 2", "Home", 900, 640)); }),
          "objects of class 'Home' (objects 6 and 91); a level needs exactly one exit"},
+        // Problems of every kind are counted: the exit, a class and a property.
+        {"many.tmj", edited([](json& m) {
+             json& objects = Objects(m);
+             objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                          [](const json& o) { return o["type"] == "Home"; }),
+                           objects.end());
+             objects.push_back(Point(90, "thing", "NoSuchClass", 64, 64));
+             ObjectNamed(m, "pit")["properties"] = {
+                 {{"name", "m_healthReduse"}, {"type", "int"}, {"value", 5}}};
+         }),
+         "many.tmj: has no exit (an object of class 'Home'); a level needs exactly one (and 2 "
+         "more)"},
         {"hidden.tmj", edited([](json& m) { m["layers"][0]["visible"] = false; }),
          "hidden.tmj: has no visible object layer"},
         {"flat.tmj", edited([](json& m) {
@@ -164,6 +178,12 @@ TEST(LevelFiles, ALevelThatCannotBeLoadedEndsTheRunAtOnceWithOneErrorAndStatus3)
     EXPECT_EQ(missing.exitCode, 3);
     EXPECT_NE(missing.errors.find("nothing-here.tmj\": No such file"), std::string::npos)
         << missing.errors;
+    // Checked at start-up, so a run too short to reach the level still reports it.
+    RunResult shortRun =
+        Play("--level-file " + (dir / "nothing-here.tmj").string() + " --frames 10");
+    EXPECT_EQ(shortRun.exitCode, 3) << shortRun.errors;
+    EXPECT_EQ(shortRun.summary["exitStatus"], 3);
+    EXPECT_NE(shortRun.summary["level"].value("error", "").find("No such file"), std::string::npos);
     RunResult unknown = Play("--level no-such-level --until end --frames 900");
     EXPECT_EQ(unknown.exitCode, 3);
     EXPECT_EQ(Lines(unknown.errors, "no-such-level"), 1) << unknown.errors;
@@ -208,6 +228,57 @@ TEST(LevelFiles, ARunThatCannotStartHasStatus2) {
         << r.errors;
     EXPECT_EQ(Play("--level 0 --replay " + (tmp.path() / "none.replay").string()).exitCode, 2);
     EXPECT_EQ(Play("--until sometime").exitCode, 2);
+    RunResult negative = Play("--frames -5", true);
+    EXPECT_EQ(negative.exitCode, 2);
+    EXPECT_NE(negative.errors.find("-5 is negative"), std::string::npos) << negative.errors;
+}
+
+// Headless, a run that waits for a condition without a frame limit ends once nothing is left
+// that could bring it: no level open and no press to come.
+TEST(LevelFiles, AnUntilConditionThatCannotComeEndsTheRun) {
+    TempDir tmp;
+    const std::string levels = std::string(BALLRUN_SOURCE_DIR) + "/content/levels/";
+    const fs::path lost = tmp.path() / "lost.replay";
+    std::ofstream(lost) << "# ballrun input v1\ntarget 1280 720\nafter NoScene\n10 key space "
+                           "down\n";
+    struct Case {
+        std::string args;
+        int status;
+        std::string logged;
+    } cases[] = {
+        {"--level 0 --until complete", 4, "nothing left in the run could bring it"},
+        {"--level 0 --replay " + levels + "0.countdown.replay --until complete", 4,
+         "nothing left in the run could bring it"},
+        {"--level 0 --replay " + levels + "0.countdown.replay --until fail", 0, ""},
+        // Its presses wait for a scene the game does not have: said at once, with the line.
+        {"--level 0 --replay " + lost.string() + " --until complete", 4,
+         "lost.replay:3: 'after NoScene': the game has no scene 'NoScene'"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = Play(c.args, true);
+        EXPECT_EQ(r.exitCode, c.status) << c.args << "\n" << r.errors;
+        EXPECT_EQ(r.summary["until"]["reached"], c.status == 0) << c.args;
+        EXPECT_NE(r.errors.find(c.logged), std::string::npos) << c.args << "\n" << r.errors;
+    }
+}
+
+// A ball that falls out of a level with no pit below dies as in a pit, so the level still
+// ends: a gap without a DeathZone, and a ball placed below the map.
+TEST(LevelFiles, ABallFallingOutOfTheWorldDies) {
+    TempDir tmp;
+    json noPit = Level0();
+    json& objects = Objects(noPit);
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const json& o) { return o["type"] == "DeathZone"; }),
+                  objects.end());
+    json low = Level0();
+    ObjectNamed(low, "ball")["y"] = 900;
+    for (const auto& [file, map] : {std::pair{"nopit.tmj", noPit}, std::pair{"low.tmj", low}}) {
+        std::ofstream(tmp.path() / file) << map.dump();
+        RunResult r = Play("--level-file " + (tmp.path() / file).string() + " --until fail", true);
+        EXPECT_EQ(r.exitCode, 0) << file << "\n" << r.errors;
+        EXPECT_EQ(r.summary["level"]["deaths"], 1) << file;
+    }
 }
 
 // Tiled 1.9 writes an object's class as "class" where 1.8 and 1.10 write "type": the same
@@ -279,6 +350,18 @@ TEST(LevelFiles, ObjectsPlacedFromTemplatesAreReadBesideTheMap) {
     RunResult shipped = Play("--level 0 --replay " + replay + " --until complete --frames 3000");
     EXPECT_EQ(r.summary["level"]["levelCoin"], shipped.summary["level"]["levelCoin"]);
     EXPECT_GT(r.summary["level"]["levelCoin"].get<int>(), 0);
+}
+
+// The home screen after test play of a map from disk names the map, not the tutorial.
+TEST(LevelFiles, TheHomeScreenAfterAMapFromDiskNamesIt) {
+    TempDir tmp;
+    std::ofstream(tmp.path() / "my-map.tmj") << Level0().dump();
+    const std::string replay = std::string(BALLRUN_SOURCE_DIR) + "/content/levels/0.replay";
+    RunResult r = Play("--level-file " + (tmp.path() / "my-map.tmj").string() + " --replay " +
+                       replay + " --frames 1500");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.summary["scene"], "Home") << r.summary.dump(2);
+    EXPECT_EQ(r.summary["home"]["result"]["caption"], "Level my-map");
 }
 
 }  // namespace

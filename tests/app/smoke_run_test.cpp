@@ -66,6 +66,42 @@ TEST(SmokeRun, ADamagedSaveIsKeptAsideAndTheGameStartsFresh) {
     EXPECT_EQ(quarantined, 1);
 }
 
+// A stored skin the game has none of is replaced by one the player owns, which the next save
+// stores; a skin worn without being owned (a tried one) stays.
+TEST(SmokeRun, AStoredSkinThatIsNoSkinFallsBackToAnOwnedOne) {
+    struct Case {
+        int stored;
+        int worn;
+        bool logged;
+    } cases[] = {{99, 7, true}, {-1, 7, true}, {4, 4, false}, {3, 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TempDir tmp;
+        const fs::path& data = tmp.path();
+        {
+            engine::SettingsStore store(data / "settings.json");
+            store.SetInt("current-skin", c.stored);
+            store.SetString("unlock-skins", "7,3");
+            store.SetInt("map-level", 0);
+            ASSERT_TRUE(store.Flush());
+        }
+        auto r = RunProcess(std::string(BALLRUN_EXE) + " --headless --data-dir " + data.string() +
+                            " --frames 30 --summary - 2>" + (data / "log.txt").string());
+        ASSERT_EQ(r.exitCode, 0);
+        auto s = nlohmann::json::parse(r.output, nullptr, false);
+        ASSERT_FALSE(s.is_discarded()) << r.output;
+        EXPECT_EQ(s["model"]["currentSkin"], c.worn);
+        const std::string log = test_support::ReadText(data / "log.txt");
+        EXPECT_EQ(log.find("\"current-skin\" of " + std::to_string(c.stored) + " names no skin") !=
+                      std::string::npos,
+                  c.logged)
+            << log;
+        engine::SettingsStore stored(data / "settings.json",
+                                     engine::SettingsStore::Access::ReadOnly);
+        EXPECT_EQ(stored.GetInt("current-skin", 0), c.worn);
+    }
+}
+
 // A returning player's data directory, and its settings file's bytes.
 std::string StorePlayer(const fs::path& data) {
     engine::SettingsStore store(data / "settings.json");

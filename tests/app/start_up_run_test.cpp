@@ -97,6 +97,32 @@ TEST(StartUp, BadRemoteDocumentsChangeNothingButTheLog) {
     EXPECT_NE(wrong.log.find("SHOW_INTER_AT_LEVEL"), std::string::npos) << wrong.log;
 }
 
+// The level order comes from outside: entries that name no level are left out with a line
+// naming them, and Play opens a level of the bundle; with none left, the game's own order.
+TEST(StartUp, ARemoteLevelOrderNamingNoLevelStillPlays) {
+    struct Case {
+        const char* order;
+        const char* played;
+    } cases[] = {{"nosuch,1,2", "1"}, {"7,nosuch,,3,-1", "7"}, {"nosuch", "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        TempDir tmp;
+        std::ofstream(tmp.path() / "play.replay")
+            << "# ballrun input v1\ntarget 1280 720\nafter Home\n30 tap MainScene.PlayOnclick\n";
+        GameRun r =
+            Start(tmp.path(), "--replay " + (tmp.path() / "play.replay").string() + " --frames 400",
+                  {{"FORCE_PLAY_BEGIN", false}, {"MAP_SORT_ORDER", c.order}});
+        ASSERT_EQ(r.exitCode, 0) << r.log;
+        EXPECT_EQ(r.summary["scene"], "Level");
+        EXPECT_EQ(r.summary["level"]["name"], c.played);
+        EXPECT_FALSE(r.summary["level"].contains("error")) << r.summary["level"].dump();
+        EXPECT_NE(r.log.find("=========REMOTE CONFIG: MAP_SORT_ORDER names no level content in "
+                             "\"nosuch\""),
+                  std::string::npos)
+            << r.log;
+    }
+}
+
 // The whole road in one run: launch, home, play (tapped twice), level 0 played by its
 // own replay, home again with the level's coins.
 TEST(StartUp, ALaunchGoesHomeIntoTheFirstLevelAndHomeAgain) {

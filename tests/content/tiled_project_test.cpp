@@ -12,7 +12,6 @@
 #include <string>
 
 #include "engine/content/prefab_library.h"
-#include "engine/content/resources.h"
 #include "engine/content/tiled_level_builder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -88,7 +87,7 @@ TEST(TiledProject, EveryPropertyItOffersSetsAFieldOfItsObject) {
     engine::Engine eng;
     eng.AddSystem(std::make_unique<engine::PhysicsSystem>());
     engine::Time::Reset();
-    engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
+    test_support::ShippedResources resources;
     ballrun::RegisterGameComponents();
     for (const auto& e : fs::directory_iterator(kLevels.parent_path() / "prefabs" / "level")) {
         json doc = Read(e.path());

@@ -2,7 +2,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/content/resources.h"
 #include "engine/content/settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -14,6 +13,7 @@
 #include "game/core/main_controller.h"
 #include "game/core/sound_manager.h"
 #include "game/services/ads_manager.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ class CircleLoadingTest : public ::testing::Test {
         engine::Time::Reset();
         engine::Settings::DeleteAll();
         engine::platform::Services::ResetToFakes();
-        engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
         eng.AddSystem(std::make_unique<engine::AudioSystem>());
         engine::SceneManager::CreateEmptyScene("Level");
         auto* sound = engine::GameObject::Create("Sound")->AddComponent<SoundManager>();
@@ -48,6 +47,7 @@ class CircleLoadingTest : public ::testing::Test {
         engine::Settings::DeleteAll();
         engine::Time::Reset();
     }
+    test_support::ShippedResources resources;
     engine::Engine eng;
     CircleLoading* cover = nullptr;
     engine::GameObject* fader = nullptr;

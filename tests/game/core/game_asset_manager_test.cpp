@@ -16,6 +16,7 @@
 #include "game/core/game_constant.h"
 #include "game/core/game_utils.h"
 #include "tests/game/core/test_bundles.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ TEST(AvatarLoading, TwoRequestsForOneSkinShareOneDecodedSprite) {
     engine::RenderSystemDef def;
     def.output = engine::RenderOutput::None;
     eng.AddSystem(std::make_unique<engine::RenderSystem>(def));
-    engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
+    test_support::ShippedResources resources;
     engine::SceneManager::CreateEmptyScene("home");
     auto* manager = engine::GameObject::Create("Services")->AddComponent<GameAssetManager>();
     auto* a = engine::GameObject::Create("a")->AddComponent<engine::ui::Image>();

@@ -2,12 +2,12 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/content/resources.h"
 #include "engine/content/settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "game/core/sound_manager.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -18,7 +18,6 @@ class SoundManagerTest : public ::testing::Test {
     void SetUp() override {
         engine::Time::Reset();
         engine::Settings::DeleteAll();
-        engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
         eng.AddSystem(std::make_unique<engine::AudioSystem>());
         engine::SceneManager::CreateEmptyScene("home");
     }
@@ -35,6 +34,7 @@ class SoundManagerTest : public ::testing::Test {
         for (int i = 0; i < n; ++i)
             eng.RunFrame(1.0 / 60);
     }
+    test_support::ShippedResources resources;
     engine::Engine eng;
 };
 

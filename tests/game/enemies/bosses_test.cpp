@@ -15,7 +15,6 @@
 #include "engine/audio/audio_system.h"
 #include "engine/content/object_builder.h"
 #include "engine/content/prefab_library.h"
-#include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -48,7 +47,6 @@ class BossTest : public ::testing::Test {
     }
     void SetUp() override {
         engine::Time::Reset();
-        engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
         RegisterGameComponents();
         ASSERT_TRUE(test_support::PutShippedPrefabs({"ObjectBoss1", "effect-dead-boss"}));
         for (const char* name : {"boss-1", "boss-stun", "effect-dead"}) {
@@ -155,6 +153,7 @@ class BossTest : public ::testing::Test {
         return n;
     }
 
+    test_support::ShippedResources resources;
     engine::Engine eng;
     GameObject* ball = nullptr;
     engine::Rigidbody2D* ballBody = nullptr;

@@ -16,7 +16,6 @@
 #include "engine/audio/audio_system.h"
 #include "engine/content/object_builder.h"
 #include "engine/content/prefab_library.h"
-#include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -58,7 +57,6 @@ class MonstersTest : public ::testing::Test {
     }
     void SetUp() override {
         engine::Time::Reset();
-        engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
         RegisterGameComponents();
         RegisterMonsterComponents();
         // The shipped prefabs and skeletons, straight from the content folder.
@@ -127,6 +125,7 @@ class MonstersTest : public ::testing::Test {
         return engine::SceneManager::activeScene()->FindObjectsOfType<EffectDead>().size();
     }
 
+    test_support::ShippedResources resources;
     engine::Engine eng;
     GameObject* ball = nullptr;
     engine::Rigidbody2D* ballBody = nullptr;

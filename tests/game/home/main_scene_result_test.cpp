@@ -7,7 +7,6 @@
 #include "engine/anim/tween_manager.h"
 #include "engine/content/object_builder.h"
 #include "engine/content/prefab_library.h"
-#include "engine/content/resources.h"
 #include "engine/content/settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -44,7 +43,6 @@ class LevelResultTest : public ::testing::Test {
     void SetUp() override {
         engine::Time::Reset();
         engine::Settings::DeleteAll();
-        engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
         engine::platform::Services::Install({&sdk, nullptr, nullptr});
         ballrun::RegisterGameComponents();
         ballrun::AdsStats::Reset();
@@ -106,6 +104,7 @@ class LevelResultTest : public ::testing::Test {
         return m ? m->opened() : std::vector<PopupType>{};
     }
 
+    test_support::ShippedResources resources;
     engine::Engine eng;
     engine::platform::FakeAdsSdk sdk;
     MainScene* home = nullptr;

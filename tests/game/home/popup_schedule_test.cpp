@@ -162,8 +162,35 @@ TEST(DoubleRewardOffer, FreeUpToTheConfiguredLevelThenForAVideo) {
         EXPECT_EQ(o.hand, r.hand) << r.resultMapLevel;
         EXPECT_EQ(o.noThanks, r.noThanks) << r.resultMapLevel;
     }
-    EXPECT_EQ(PopupSchedule::Caption(1), "Complete Tutorial");
-    EXPECT_EQ(PopupSchedule::Caption(6), "Level 5");
+}
+
+// The caption names the level just left, counted from 0, and never a level below 0.
+TEST(HomeCaption, NamesTheLevelJustPlayed) {
+    auto result = [](bool complete, int mapLevel, std::string label = "") {
+        LevelResult r;
+        r.isComplete = complete;
+        r.mapLevel = mapLevel;
+        r.label = std::move(label);
+        return std::optional<LevelResult>(r);
+    };
+    struct Row {
+        std::optional<LevelResult> result;
+        int mapLevel;
+        const char* caption;
+    } rows[] = {
+        {result(true, 1), 1, "Complete Tutorial"},
+        {result(true, 6), 6, "Level 5"},
+        {result(false, 0), 0, "Tutorial"},               // a new player failed the tutorial
+        {result(false, 3), 3, "Level 3"},                // the level failed, not the one before it
+        {result(true, 1, "my-map"), 1, "Level my-map"},  // test play of a map from disk
+        {result(false, 0, "my-map"), 0, "Level my-map"},
+        {std::nullopt, 7, "Level 6"},  // back without a result: the last level completed
+        {std::nullopt, 1, ""},         // left level 1 unfinished: no completion is claimed
+        {std::nullopt, 0, ""},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(PopupSchedule::Caption(r.result, r.mapLevel), r.caption)
+            << "map level " << r.mapLevel << ", result " << r.result.has_value();
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "engine/anim/tween_manager.h"
 #include "engine/content/object_builder.h"
 #include "engine/content/prefab_library.h"
-#include "engine/content/resources.h"
 #include "engine/content/settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -45,7 +44,6 @@ class TreasureTest : public ::testing::Test {
     void SetUp() override {
         engine::Time::Reset();
         engine::Settings::DeleteAll();
-        engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
         engine::platform::Services::Install({&sdk, nullptr, &analytics});
         ballrun::RegisterGameComponents();
         MainModel::ResetForTests();
@@ -93,6 +91,7 @@ class TreasureTest : public ::testing::Test {
         return won;
     }
 
+    test_support::ShippedResources resources;
     engine::Engine eng;
     engine::platform::FakeAdsSdk sdk;
     engine::platform::FakeAnalyticsSdk analytics;

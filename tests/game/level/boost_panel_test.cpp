@@ -9,7 +9,6 @@
 
 #include "engine/anim/tween_manager.h"
 #include "engine/audio/audio_system.h"
-#include "engine/content/resources.h"
 #include "engine/content/settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -25,6 +24,7 @@
 #include "game/level/panel_boost_items.h"
 #include "game/level/player.h"
 #include "game/services/ads_manager.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -40,7 +40,6 @@ class BoostPanelTest : public ::testing::Test {
     void SetUp() override {
         engine::Time::Reset();
         engine::Settings::DeleteAll();
-        engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
         engine::platform::Services::Install({&sdk});
         MainModel::ResetForTests();
         MainModel::LoadUserInfo();
@@ -102,6 +101,7 @@ class BoostPanelTest : public ::testing::Test {
     }
     bool Shown() const { return panel->gameObject()->activeSelf(); }
 
+    test_support::ShippedResources resources;
     engine::Engine eng;
     engine::platform::FakeAdsSdk sdk;
     PanelBoostItems* panel = nullptr;

@@ -135,7 +135,7 @@ TEST_F(LevelManagerTest, TestPlayNamesTheLevelPlayedAndStoresNothing) {
         const char* label;
     } cases[] = {{{"d3", ""}, 3, ""},
                  {{"x", ""}, 0, "x"},
-                 {{"", (tmp.path() / "my-level.tmj").string()}, 0, "my-level.tmj"}};
+                 {{"", (tmp.path() / "my-level.tmj").string()}, 0, "my-level"}};
     std::ofstream(tmp.path() / "my-level.tmj") << kMinimalMap;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -156,6 +156,7 @@ TEST_F(LevelManagerTest, TestPlayNamesTheLevelPlayedAndStoresNothing) {
         ballrun::GameController::Finish({0, 0, 0});
         ballrun::GameController::CompleteLevel();
         EXPECT_EQ(MainModel::levelResult->mapLevel, c.mapLevel + 1);
+        EXPECT_EQ(MainModel::levelResult->label, c.label) << "the home screen names it too";
         EXPECT_EQ(MainModel::totalCoin, 35) << "credited in memory";
         auto* analytics = dynamic_cast<engine::platform::FakeAnalyticsSdk*>(
             engine::platform::Services::Get().analytics);

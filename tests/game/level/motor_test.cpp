@@ -234,4 +234,36 @@ TEST_F(MotorTest, AStarLevelHoldsTheBallUntilReadyAndTheFirstTapThenJumps) {
     EXPECT_GT(m->gameObject()->position().x, start.x) << "and the ball runs";
 }
 
+// A ball that dies in the air comes back on the ground at its save point: the jump state of
+// the death is gone, and a tap before the first physics step after the revive jumps straight
+// up, in the direction the ball runs.
+TEST_F(MotorTest, TheFirstTapAfterAReviveJumpsWhateverTheBallDidAsItDied) {
+    struct Case {
+        const char* death;
+        Vec2 wall;  // a "ground" wall the ball dies against; none at x 0
+    } cases[] = {{"rising after a jump", {0, 0}}, {"sliding down a wall", {3.05f, 5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.death);
+        SetUp();
+        if (c.wall.x != 0) Block("wall", "ground", c.wall, {1, 10});
+        CharacterController2D* m = Ball({c.wall.x != 0 ? 1.0f : -10.0f, 4.0f});
+        m->OnPlayReady();
+        Steps(c.wall.x != 0 ? 30 : 60);
+        ballrun::InputController::jumpAction.Raise();
+        Steps(2);
+        ASSERT_FALSE(m->m_isGrounded);
+        ASSERT_EQ(m->m_readyReverse, c.wall.x != 0);
+        GameController::StopPlayer(false);
+        m->gameObject()->SetPosition({-20, 0.5f});  // the save point, as the ball's revive does
+        Steps(50);                                  // the second before the motor is let go
+        GameController::ResumePlayer();
+        ballrun::InputController::jumpAction.Raise();
+        EXPECT_EQ(m->m_direction, 1) << "the tap does not turn the ball";
+        Steps(1);
+        EXPECT_GT(m->m_rigidbody2D->velocity().y, 1.0f) << "the tap jumps";
+        EXPECT_GT(m->m_rigidbody2D->velocity().x, 0.0f);
+        TearDown();
+    }
+}
+
 }  // namespace

@@ -7,7 +7,6 @@
 #include "engine/anim/tweens.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/content/resources.h"
 #include "engine/content/settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -26,6 +25,7 @@
 #include "game/level/panel_pause.h"
 #include "game/level/panel_rivive.h"
 #include "game/services/ads_manager.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -46,7 +46,6 @@ class PanelsTest : public ::testing::Test {
     void SetUp() override {
         engine::Time::Reset();
         engine::Settings::DeleteAll();
-        engine::Resources::SetRoot(BALLRUN_RESOURCES_DIR);
         engine::platform::Services::Install({&sdk, nullptr, &analytics});
         MainModel::ResetForTests();
         MainModel::LoadUserInfo();  // the skip's save writes only loaded data
@@ -92,6 +91,7 @@ class PanelsTest : public ::testing::Test {
     std::string Countdown() const { return rivive->m_textTime->text(); }
     bool Shown(engine::Component* panel) const { return panel->gameObject()->activeSelf(); }
 
+    test_support::ShippedResources resources;
     engine::Engine eng;
     engine::platform::FakeAdsSdk sdk;
     engine::platform::FakeAnalyticsSdk analytics;
