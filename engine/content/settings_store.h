@@ -65,7 +65,6 @@ class SettingsStore {
 
     // From now on nothing reaches the disk: later changes live in memory only.
     void MakeReadOnly() { readOnly_ = true; }
-    bool readOnly() const { return readOnly_; }
 
     bool dirty() const { return dirty_; }
     const std::filesystem::path& file() const { return file_; }

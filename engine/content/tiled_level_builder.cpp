@@ -358,9 +358,8 @@ class Builder {
             case LevelShape::Kind::Rectangle:
             case LevelShape::Kind::Ellipse:
                 if (!(shape.size.x > 0.0f) || !(shape.size.y > 0.0f))
-                    return std::string("its ") +
-                           (shape.kind == LevelShape::Kind::Ellipse ? "ellipse" : "rectangle") +
-                           " has no size (" + Units(shape.size.x) + " by " + Units(shape.size.y) +
+                    return std::string("its ") + KindName(shape.kind) + " has no size (" +
+                           Units(shape.size.x) + " by " + Units(shape.size.y) +
                            " units); drag it out in Tiled";
                 return {};
             case LevelShape::Kind::Polygon:

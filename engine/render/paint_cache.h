@@ -55,7 +55,6 @@ class PaintCache {
             // Made on the first draw: the many things never drawn (off screen) keep nothing.
             if (!m_kept) m_kept = std::make_unique<Kept>();
             m_kept->key = key.words();
-            m_kept->valid = true;
             m_kept->recording.StartRecording();
             m_kept->recording.SetView(list.view());
             paint(m_kept->recording, model);
@@ -69,10 +68,9 @@ class PaintCache {
     struct Kept {
         std::vector<std::uint32_t> key;
         DrawList recording;
-        bool valid = false;
     };
     bool Holds(const DrawList& list, const PaintKey& key, const Transform2D& model) const {
-        return m_kept && m_kept->valid && m_kept->key == key.words() &&
+        return m_kept && m_kept->key == key.words() &&
                m_kept->recording.RecordingHolds(list.view() * model);
     }
 
