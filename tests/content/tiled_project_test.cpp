@@ -89,10 +89,7 @@ TEST(TiledProject, EveryPropertyItOffersSetsAFieldOfItsObject) {
     engine::Time::Reset();
     test_support::ShippedResources resources;
     ballrun::RegisterGameComponents();
-    for (const auto& e : fs::directory_iterator(kLevels.parent_path() / "prefabs" / "level")) {
-        json doc = Read(e.path());
-        engine::PrefabLibrary::Put(e.path().stem().string(), doc["root"]);
-    }
+    EXPECT_TRUE(test_support::PutShippedPrefabFolder("content/prefabs/level"));
     engine::Scene* scene = engine::SceneManager::CreateEmptyScene("Level");
     json objects = json::array();
     int id = 0;
