@@ -39,8 +39,6 @@ class ObjectMonsterFire : public engine::Component {
     void OnDestroy() override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 
-    int GetDamage() const { return m_damage; }
-    float GetBulletSpeed() const { return m_bulletSpeed; }
     bool IsDead() const { return m_dead; }
     // The weak spot's report of the ball touching it.
     void OnWeakSpotTouched(engine::Collider2D* other);

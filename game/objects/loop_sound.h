@@ -14,7 +14,6 @@ class LoopSound {
     // Starts `clip` looped at `at`, heard within `distance`, unless one is already playing.
     void Play(const char* clip, float distance, engine::Vec2 at);
     void Stop();
-    bool playing() const { return static_cast<bool>(m_sound); }
     engine::GameObject* object() const { return m_sound.get(); }
 
   private:

@@ -30,7 +30,7 @@ void ObjectCarTruckle::Reflect(engine::ComponentType<ObjectCarTruckle>& t) {
 }
 
 void ObjectCarTruckle::Start() {
-    if (engine::GameObject* body = m_truckle.get()) m_target = m_startPos = LocalOf(*body);
+    if (engine::GameObject* body = m_truckle.get()) m_target = LocalOf(*body);
     m_start = false;
 }
 
@@ -52,11 +52,11 @@ void ObjectCarTruckle::OnCollisionExit2D(const engine::Collision2D& collision) {
 void ObjectCarTruckle::LateUpdate() {
     engine::GameObject* body = m_truckle.get();
     if (!m_start || !body) return;
-    m_lastPosX = body->localPosition().x;
+    const float lastPosX = body->localPosition().x;
     engine::Vec3 p = LocalOf(*body);
     p = p + (m_target - p) * 0.05f;
     body->SetLocalPosition(p);
-    const float dx = p.x - m_lastPosX;
+    const float dx = p.x - lastPosX;
     // A twentieth of the way to a turn of −2000 × dx: −100 degrees per unit made.
     for (engine::GameObject* wheel : {m_wheelLeft.get(), m_wheelRight.get()})
         if (wheel) wheel->SetLocalRotation(wheel->localRotation() - dx * 2000.0f * 0.05f);

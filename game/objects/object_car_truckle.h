@@ -23,10 +23,8 @@ class ObjectCarTruckle : public engine::Component {
     engine::Handle<engine::GameObject> m_wheelLeft;
     engine::Handle<engine::GameObject> m_wheelRight;
 
-    engine::Vec3 m_target;    // where the body is heading, local
-    engine::Vec3 m_startPos;  // the body's local position when the cart started
-    bool m_start = false;     // the ball is on the cart
-    float m_lastPosX = 0.0f;
+    engine::Vec3 m_target;  // where the body is heading, local
+    bool m_start = false;   // the ball is on the cart
 
     static void Reflect(engine::ComponentType<ObjectCarTruckle>& t);
     void Start() override;

@@ -51,7 +51,6 @@ class ObjectElevator : public engine::Component, public engine::LevelShapeReceiv
 
     float GetDistanceMove() const { return m_height - 1.1f; }
     float GetHeight() const { return m_height; }
-    bool IsTop() const { return m_topToBot; }
     engine::Vec2 GetTopPos() const;
     engine::Vec2 GetBotPos() const;
 
