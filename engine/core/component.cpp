@@ -31,6 +31,7 @@ RoutineId Component::StartRoutine(Routine routine) {
     if (routine.done()) return 0;
     RoutineId id = ++m_nextRoutine;
     m_routines.push_back({id, std::make_unique<Routine>(std::move(routine))});
+    if (m_gameObject && m_gameObject->scene()) m_gameObject->scene()->RoutinesStarted(this);
     return id;
 }
 

@@ -12,6 +12,8 @@
 // Physics messages are delivered after the physics step on the main thread; a handler
 // may destroy anything (destruction is deferred to the end of the frame).
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,9 +55,6 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -75,6 +74,16 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Scene;
+
+    // The per-frame hooks; override them publicly. Their base versions tell the scene that
+    // the phase is idle for this component, so its loops stop visiting it: a big level's
+    // many components that never update cost nothing. Private so that no override can call
+    // the base version and be taken for idle.
+    enum Phase : uint8_t { kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4 };
+    virtual void FixedUpdate() { m_idlePhases |= kFixedPhase; }
+    virtual void Update() { m_idlePhases |= kUpdatePhase; }
+    virtual void LateUpdate() { m_idlePhases |= kLatePhase; }
+
     struct RunningRoutine {
         RoutineId id;
         std::unique_ptr<Routine> routine;
@@ -88,6 +97,8 @@ class Component : public Object {
     bool m_started = false;
     bool m_enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     bool m_destroying = false;
+    uint8_t m_idlePhases = 0;
+    size_t m_sceneIndex = SIZE_MAX;  // in its scene's component list while registered
     std::vector<RunningRoutine> m_routines;
     RoutineId m_nextRoutine = 0;
     bool m_steppingRoutines = false;

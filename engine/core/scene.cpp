@@ -20,6 +20,7 @@ Scene::~Scene() {
         DestroyNow(root);
     }
     m_components.clear();
+    m_due.clear();
     // Extensions go after the objects whose components still talk to them when destroyed.
     for (auto it = m_extensionOrder.rbegin(); it != m_extensionOrder.rend(); ++it) {
         for (auto& [type, ext] : m_extensions)
@@ -84,54 +85,103 @@ void Scene::EndBuild(const std::vector<GameObject*>& roots) {
         if (r && !r->m_destroying) r->ActivateTree();
 }
 
-void Scene::RunStarts() {
-    size_t n = m_components.size();
-    for (size_t i = 0; i < n; ++i) {
+void Scene::Register(Component* c) {
+    c->m_sceneIndex = m_components.size();
+    m_components.push_back(c);
+    uint8_t due = static_cast<uint8_t>(~c->m_idlePhases) &
+                  (Component::kFixedPhase | Component::kUpdatePhase | Component::kLatePhase);
+    if (!c->m_started) due |= kStartDue;
+    if (!c->m_routines.empty()) due |= kRoutinesDue;
+    m_due.push_back(due);
+}
+
+void Scene::Unregister(Component* c) {
+    size_t i = c->m_sceneIndex;
+    if (i >= m_components.size() || m_components[i] != c) {
+        auto it = std::find(m_components.begin(), m_components.end(), c);
+        if (it == m_components.end()) return;
+        i = static_cast<size_t>(it - m_components.begin());
+    }
+    m_components[i] = nullptr;
+    m_due[i] = 0;
+    c->m_sceneIndex = SIZE_MAX;
+    m_hasHoles = true;
+}
+
+void Scene::RoutinesStarted(Component* c) {
+    const size_t i = c->m_sceneIndex;
+    if (i < m_components.size() && m_components[i] == c) m_due[i] |= kRoutinesDue;
+}
+
+void Scene::RemoveHoles() {
+    size_t kept = 0;
+    for (size_t i = 0; i < m_components.size(); ++i) {
         Component* c = m_components[i];
-        if (c && !c->m_started && c->m_awoken && c->isActiveAndEnabled()) {
+        if (!c) continue;
+        c->m_sceneIndex = kept;
+        m_components[kept] = c;
+        m_due[kept] = m_due[i];
+        ++kept;
+    }
+    m_components.resize(kept);
+    m_due.resize(kept);
+    m_hasHoles = false;
+}
+
+// Index loops over a count taken at the start: components added by a handler wait for the
+// next frame, and a list that grows under the loop is read afresh at each index.
+void Scene::RunStarts() {
+    const size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!(m_due[i] & kStartDue)) continue;
+        Component* c = m_components[i];
+        if (!c) continue;
+        if (c->m_started) {
+            m_due[i] &= static_cast<uint8_t>(~kStartDue);
+        } else if (c->m_awoken && c->isActiveAndEnabled()) {
             c->m_started = true;
+            m_due[i] &= static_cast<uint8_t>(~kStartDue);
             c->Start();
         }
     }
 }
 
-void Scene::RunFixedUpdate() {
-    size_t n = m_components.size();
+template <class Hook>
+void Scene::RunPhase(uint8_t phase, Hook hook) {
+    const size_t n = m_components.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!(m_due[i] & phase)) continue;
         Component* c = m_components[i];
-        if (c && c->m_started && c->isActiveAndEnabled()) c->FixedUpdate();
+        if (!c || !c->m_started || !c->isActiveAndEnabled()) continue;
+        hook(*c);
+        if ((c->m_idlePhases & phase) && c->m_sceneIndex < m_due.size())
+            m_due[c->m_sceneIndex] &= static_cast<uint8_t>(~phase);
     }
+}
+
+void Scene::RunFixedUpdate() {
+    RunPhase(Component::kFixedPhase, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-    size_t n = m_components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
-        if (c && c->m_started && c->isActiveAndEnabled()) c->Update();
-    }
-}
-
-void Scene::RunRoutines() {
-    size_t n = m_components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
-        if (c && !c->m_destroying && c->gameObject()->activeInHierarchy()) c->StepRoutines();
-    }
+    RunPhase(Component::kUpdatePhase, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-    size_t n = m_components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
-        if (c && c->m_started && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    RunPhase(Component::kLatePhase, [](Component& c) { c.LateUpdate(); });
 }
 
-void Scene::Unregister(Component* c) {
-    auto it = std::find(m_components.begin(), m_components.end(), c);
-    if (it != m_components.end()) {
-        *it = nullptr;
-        m_hasHoles = true;
+void Scene::RunRoutines() {
+    const size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!(m_due[i] & kRoutinesDue)) continue;
+        Component* c = m_components[i];
+        if (!c) continue;
+        if (c->m_routines.empty()) {
+            m_due[i] &= static_cast<uint8_t>(~kRoutinesDue);
+            continue;
+        }
+        if (!c->m_destroying && c->gameObject()->activeInHierarchy()) c->StepRoutines();
     }
 }
 
@@ -159,10 +209,7 @@ void Scene::FlushDestroyed() {
             if (found) DestroyNow(o);
         }
     }
-    if (m_hasHoles) {
-        std::erase(m_components, nullptr);
-        m_hasHoles = false;
-    }
+    if (m_hasHoles) RemoveHoles();
 }
 
 void Scene::DestroyComponentNow(Component* c) {
@@ -221,9 +268,12 @@ void Scene::DestroyNow(GameObject* object) {
             goneComponents.insert(c.get());
         o->m_children.clear();
     }
-    for (Component*& c : m_components) {
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        Component* c = m_components[i];
         if (c && goneComponents.count(c)) {
-            c = nullptr;
+            c->m_sceneIndex = SIZE_MAX;
+            m_components[i] = nullptr;
+            m_due[i] = 0;
             m_hasHoles = true;
         }
     }

@@ -86,8 +86,10 @@ class Scene {
     }
 
     // Engine internals.
-    void Register(Component* c) { m_components.push_back(c); }
+    void Register(Component* c);
     void Unregister(Component* c);
+    // A registered component has routines to step (they are looked at from now on).
+    void RoutinesStarted(Component* c);
     void QueueDestroy(GameObject* o) { m_destroyQueue.push_back(o); }
     void QueueDestroy(Component* c) { m_componentDestroyQueue.push_back(c); }
     void MoveTreeTo(GameObject* root, Scene& target);
@@ -97,10 +99,17 @@ class Scene {
     friend class GameObject;
     void CollectTree(GameObject* o, std::vector<GameObject*>& out);
     void DestroyComponentNow(Component* c);
+    // What each component still has to do per frame, beside it in m_components, so the
+    // loops skip the rest without touching them.
+    enum Due : uint8_t { kStartDue = 8, kRoutinesDue = 16 };
+    template <class Hook>
+    void RunPhase(uint8_t phase, Hook hook);
+    void RemoveHoles();
 
     std::string m_name;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_components;
+    std::vector<uint8_t> m_due;  // Component::Phase bits and Due bits, by index
     std::vector<GameObject*> m_destroyQueue;
     std::vector<Component*> m_componentDestroyQueue;
     std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> m_extensions;

@@ -700,7 +700,10 @@ bool PhysicsWorld::CheckPlacement(Collider2D& c) {
                                          pose.rotation * kDegToRad);
                 if (c.m_boundsLayer >= 0)
                     ++m_layerBoxes[static_cast<size_t>(c.m_boundsLayer)].fixedVersion;
-                WakeOverlapping(c.m_b2body);
+                if (m_batchWakes)
+                    m_wakeBatch.Add(*c.m_b2body);
+                else
+                    WakeOverlapping(c.m_b2body);
             }
         }
     }
@@ -892,8 +895,18 @@ void PhysicsWorld::Step(float dt) {
         Busy busy(*this);
         MigrateIfMoved();
         if (Physics2D::collisionMatrixVersion() != m_matrixVersion) RefilterAll();
+        // Nothing in this loop asks whether a body is awake, so the colliders that moved wake
+        // their sleepers together at its end.
+        m_batchWakes = true;
         for (size_t i = 0; i < m_colliders.size(); ++i)
             if (!m_colliders[i]->m_dirty) CheckCollider(*m_colliders[i]);
+        m_batchWakes = false;
+        if (!m_wakeBatch.empty()) {
+            m_wakeScratch.clear();
+            for (Rigidbody2D* rb : m_bodies)
+                m_wakeScratch.push_back(rb->m_body);
+            m_wakeBatch.Flush(m_world->GetContactManager().m_broadPhase, m_wakeScratch);
+        }
         FlushAttachments();
     }
     Busy busy(*this);

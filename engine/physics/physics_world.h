@@ -35,6 +35,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/vec2.h"
 #include "engine/physics/collision2d.h"
+#include "engine/physics/wake_batch.h"
 
 namespace engine {
 
@@ -200,6 +201,9 @@ class PhysicsWorld : public SceneExtension {
     b2Body* m_kicker = nullptr;
 
     std::vector<Rigidbody2D*> m_bodies;  // write-back order: shallower objects first
+    WakeBatch m_wakeBatch;
+    std::vector<b2Body*> m_wakeScratch;
+    bool m_batchWakes = false;
     bool m_bodyOrderDirty = false;
     std::unordered_map<const GameObject*, Rigidbody2D*> m_bodyByObject;
     std::vector<Collider2D*> m_colliders;

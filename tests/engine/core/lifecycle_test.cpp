@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -170,3 +172,58 @@ TEST_F(CoreTest, PersistentObjectsSurviveSceneReplacement) {
 }
 
 }  // namespace
+
+namespace {
+
+engine::Routine Marker(std::vector<std::string>* calls, std::string id) {
+    for (;;) {
+        co_await engine::WaitFrame();
+        calls->push_back(id + ":Routine");
+    }
+}
+
+}  // namespace
+
+// The loops skip components without per-frame hooks; those that have them keep their order
+// through destruction and re-packing, and a hook-less component still starts and steps the
+// routines it is given, in creation order with the others.
+TEST_F(CoreTest, ComponentsWithoutHooksAreSkippedWithoutChangingTheOrder) {
+    struct Bare : Component {
+        std::string id;
+        explicit Bare(std::string name) : id(std::move(name)) {}
+        void Start() override { g_calls.push_back(id + ":Start"); }
+    };
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<Probe>("a");
+    auto* bare = GameObject::Create("b")->AddComponent<Bare>("b");
+    GameObject* doomed = GameObject::Create("d");
+    doomed->AddComponent<Probe>("d");
+    GameObject::Create("c")->AddComponent<Probe>("c");
+    Frame();
+    g_calls.clear();
+    GameObject::Destroy(doomed);
+    Frame();
+    g_calls.clear();
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:Fixed", "c:Fixed", "a:Update", "c:Update",
+                                                 "a:Late", "c:Late"}));
+
+    g_calls.clear();
+    a->AddComponent<Bare>("late");  // starts at the next frame, after the earlier ones
+    GameObject::Create("e")->AddComponent<Probe>("e");
+    bare->StartRoutine(Marker(&g_calls, "b"));
+    g_calls.clear();
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:Fixed", "c:Fixed", "late:Start", "e:Start",
+                                                 "a:Update", "c:Update", "e:Update", "b:Routine",
+                                                 "a:Late", "c:Late", "e:Late"}));
+    g_calls.clear();
+    bare->StopAllRoutines();
+    Frame();
+    Frame();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "b:Routine"), 0);
+    bare->StartRoutine(Marker(&g_calls, "b"));  // looked at again once it has routines
+    g_calls.clear();
+    Frame();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "b:Routine"), 1);
+}

@@ -284,3 +284,36 @@ TEST_F(PhysicsWorldTest, NonFiniteInputIsRefusedNotSimulated) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A collider without a body placed by code does not wake what sleeps under it by itself in
+// Box2D; the world wakes what its new box touches, and only that, however many move at once
+// and however large the sleepers or the moved boxes are.
+TEST_F(PhysicsWorldTest, MovingABodilessColliderWakesOnlyTheSleepersItTouches) {
+    Box("floor", {0, -0.5f}, {200, 1}, RigidbodyType2D::Static, false);
+    auto* near = Box("near", {0, 0.5f}, {1, 1})->GetComponent<Rigidbody2D>();
+    auto* far = Box("far", {30, 0.5f}, {1, 1})->GetComponent<Rigidbody2D>();
+    auto* plank = Box("plank", {-60, 0.5f}, {60, 1})->GetComponent<Rigidbody2D>();
+    GameObject* pusher = Box("pusher", {0, 5}, {1, 1}, RigidbodyType2D::Static, false);
+    GameObject* sweep = Box("sweep", {0, 50}, {2, 2}, RigidbodyType2D::Static, false);
+    GameObject* wide = Box("wide", {0, 80}, {150, 10}, RigidbodyType2D::Static, false);
+    Step(5);
+    for (Rigidbody2D* rb : {near, far, plank})
+        rb->Sleep();
+
+    pusher->SetPosition({0, 1.4f});   // just over "near"
+    sweep->SetPosition({-32, 2.0f});  // over the plank's right end
+    Step();
+    EXPECT_FALSE(near->IsSleeping());
+    EXPECT_FALSE(plank->IsSleeping());
+    EXPECT_TRUE(far->IsSleeping());
+
+    wide->SetPosition({0, 3.0f});  // touches every box from above
+    Step();
+    EXPECT_FALSE(far->IsSleeping());
+}
+
+}  // namespace
+}  // namespace physics_test
