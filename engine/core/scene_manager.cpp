@@ -69,10 +69,10 @@ Scene* SceneManager::persistentScene() {
     return S().persistent.get();
 }
 
-std::vector<Scene*> SceneManager::loadedScenes() {
-    std::vector<Scene*> out;
-    if (S().persistent) out.push_back(S().persistent.get());
-    if (S().active) out.push_back(S().active.get());
+LoadedScenes SceneManager::loadedScenes() {
+    LoadedScenes out;
+    if (S().persistent) out.Add(S().persistent.get());
+    if (S().active) out.Add(S().active.get());
     return out;
 }
 

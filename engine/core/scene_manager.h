@@ -7,6 +7,7 @@
 // Async loads report progress 0..0.9 over a few frames; while `allowSceneActivation` is
 // false they hold at 0.9. Setting it true activates at the end of that frame.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,12 +34,26 @@ struct AsyncOperation {
     bool failed = false;
 };
 
+// The scenes a frame runs: at most the persistent one and the active one, held without
+// allocating, since every physics query asks for them.
+class LoadedScenes {
+  public:
+    Scene* const* begin() const { return m_scenes.data(); }
+    Scene* const* end() const { return m_scenes.data() + m_count; }
+    size_t size() const { return m_count; }
+    void Add(Scene* s) { m_scenes[m_count++] = s; }
+
+  private:
+    std::array<Scene*, 2> m_scenes{};
+    size_t m_count = 0;
+};
+
 class SceneManager {
   public:
     static Scene* activeScene();
     static Scene* persistentScene();
     // Persistent first, then the active scene.
-    static std::vector<Scene*> loadedScenes();
+    static LoadedScenes loadedScenes();
 
     static void AddLoader(std::shared_ptr<SceneLoader> loader);
     static void RemoveLoader(const SceneLoader* loader);

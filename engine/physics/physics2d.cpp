@@ -58,22 +58,33 @@ b2DistanceProxy ProxyOf(const b2Shape& shape, int32 child) {
     return p;
 }
 
-std::vector<PhysicsWorld*> Worlds() {
-    std::vector<PhysicsWorld*> out;
-    for (Scene* s : SceneManager::loadedScenes())
-        if (auto* w = s->FindExtension<PhysicsWorld>()) {
+// The worlds a query looks in (one per loaded scene at most), without allocating.
+class WorldList {
+  public:
+    PhysicsWorld* const* begin() const { return m_worlds.data(); }
+    PhysicsWorld* const* end() const { return m_worlds.data() + m_count; }
+    void Add(Scene& s) {
+        if (auto* w = s.FindExtension<PhysicsWorld>(); w && m_count < m_worlds.size()) {
             w->FlushAttachments();
-            out.push_back(w);
+            m_worlds[m_count++] = w;
         }
+    }
+
+  private:
+    std::array<PhysicsWorld*, 2> m_worlds{};
+    size_t m_count = 0;
+};
+
+WorldList Worlds() {
+    WorldList out;
+    for (Scene* s : SceneManager::loadedScenes())
+        out.Add(*s);
     return out;
 }
 
-std::vector<PhysicsWorld*> WorldsOf(Scene& scene) {
-    std::vector<PhysicsWorld*> out;
-    if (auto* w = scene.FindExtension<PhysicsWorld>()) {
-        w->FlushAttachments();
-        out.push_back(w);
-    }
+WorldList WorldsOf(Scene& scene) {
+    WorldList out;
+    out.Add(scene);
     return out;
 }
 
@@ -225,8 +236,29 @@ float ClampDistance(float distance) {
     return std::min(distance, Physics2D::kMaxDistance);
 }
 
-std::vector<RaycastHit2D> RayCastIn(const std::vector<PhysicsWorld*>& worlds, Vec2 origin,
-                                    Vec2 direction, float distance, uint32_t mask, bool all) {
+// A ray's set-up in one world: no length (only what holds the origin can count), nothing on
+// the mask's layers along it, or a ray cut to the layers' box.
+enum class RayKind { AtOrigin, Misses, Ray };
+
+RayKind SetUpRay(PhysicsWorld& w, b2Vec2 p1, Vec2 dir, float distance, uint32_t mask,
+                 b2RayCastInput* input) {
+    b2Vec2 p2 = p1 + distance * b2Vec2(dir.x, dir.y);
+    // Far from the origin a short ray rounds to no length, which Box2D asserts on: then
+    // only the fixtures holding the origin count.
+    if (distance <= 0.0f || !ShapeRules::RayAccepted({p1.x, p1.y}, {p2.x, p2.y}))
+        return RayKind::AtOrigin;
+    // Hits keep their fraction of the whole ray; the walk only stops where nothing on
+    // the mask's layers can be any more.
+    b2AABB layers;
+    input->p1 = p1;
+    input->p2 = p2;
+    if (!w.LayerBounds(mask, &layers) || !RayReach(p1, p2, layers, &input->maxFraction))
+        return RayKind::Misses;
+    return RayKind::Ray;
+}
+
+std::vector<RaycastHit2D> RayCastIn(const WorldList& worlds, Vec2 origin, Vec2 direction,
+                                    float distance, uint32_t mask, bool all) {
     std::vector<RaycastHit2D> out;
     Vec2 dir;
     if (!Direction(direction, &dir) || !std::isfinite(origin.x) || !std::isfinite(origin.y))
@@ -242,23 +274,12 @@ std::vector<RaycastHit2D> RayCastIn(const std::vector<PhysicsWorld*>& worlds, Ve
         out.push_back(h);
     };
     for (PhysicsWorld* w : worlds) {
-        b2Vec2 p2 = p1 + distance * b2Vec2(dir.x, dir.y);
-        // Far from the origin a short ray rounds to no length, which Box2D asserts on: then
-        // only the fixtures holding the origin count.
-        if (distance <= 0.0f || !ShapeRules::RayAccepted({p1.x, p1.y}, {p2.x, p2.y})) {
-            if (findInside)
-                for (b2Fixture* f : Candidates(*w, PointBox(p1), mask))
-                    if (f->TestPoint(p1)) inside(f);
-            continue;
-        }
-        // Hits keep their fraction of the whole ray; the walk only stops where nothing on
-        // the mask's layers can be any more.
-        b2AABB layers;
         b2RayCastInput input;
-        input.p1 = p1;
-        input.p2 = p2;
-        if (!w->LayerBounds(mask, &layers) || !RayReach(p1, p2, layers, &input.maxFraction))
-            continue;
+        const RayKind kind = SetUpRay(*w, p1, dir, distance, mask, &input);
+        if (kind == RayKind::AtOrigin && findInside)
+            for (b2Fixture* f : Candidates(*w, PointBox(p1), mask))
+                if (f->TestPoint(p1)) inside(f);
+        if (kind != RayKind::Ray) continue;
         const b2BroadPhase& broadPhase = w->box2d().GetContactManager().m_broadPhase;
         RayQuery q(broadPhase, mask, all, findInside, input.maxFraction);
         broadPhase.RayCast(&q, input);
@@ -277,6 +298,35 @@ std::vector<RaycastHit2D> RayCastIn(const std::vector<PhysicsWorld*>& worlds, Ve
     }
     Finish(out, all);
     return out;
+}
+
+// Whether RayCastIn would find anything: the same fixtures count, but which and where do not
+// matter, so the worlds may answer from their layer grids without the broad phase.
+bool RayMeetsIn(const WorldList& worlds, Vec2 origin, Vec2 direction, float distance,
+                uint32_t mask) {
+    Vec2 dir;
+    if (!Direction(direction, &dir) || !std::isfinite(origin.x) || !std::isfinite(origin.y))
+        return false;
+    distance = ClampDistance(distance);
+    b2Vec2 p1(origin.x, origin.y);
+    const bool findInside = S().startInColliders;
+    for (PhysicsWorld* w : worlds) {
+        b2RayCastInput input;
+        const RayKind kind = SetUpRay(*w, p1, dir, distance, mask, &input);
+        if (kind == RayKind::AtOrigin && findInside)
+            for (b2Fixture* f : Candidates(*w, PointBox(p1), mask))
+                if (f->TestPoint(p1)) return true;
+        if (kind != RayKind::Ray) continue;
+        if (auto met = w->RayMeets(input, mask, findInside, &Accept)) {
+            if (*met) return true;
+            continue;
+        }
+        const b2BroadPhase& broadPhase = w->box2d().GetContactManager().m_broadPhase;
+        RayQuery q(broadPhase, mask, false, findInside, input.maxFraction);
+        broadPhase.RayCast(&q, input);
+        if (!q.hits.empty() || !q.inside.empty()) return true;
+    }
+    return false;
 }
 
 // Sweeps proxy B along `translation` against the fixed proxy A by conservative advancement:
@@ -332,7 +382,7 @@ SweepResult Sweep(const b2DistanceProxy& a, const b2Transform& xfA, const b2Dist
 }
 
 // A convex cast of `shape` (placed at xf) along translation, against the worlds.
-std::vector<RaycastHit2D> ShapeCastIn(const std::vector<PhysicsWorld*>& worlds,
+std::vector<RaycastHit2D> ShapeCastIn(const WorldList& worlds,
                                       const b2Shape& shape, const b2Transform& xf, Vec2 dir,
                                       float distance, uint32_t mask, bool all) {
     std::vector<RaycastHit2D> out;
@@ -375,7 +425,7 @@ std::vector<RaycastHit2D> ShapeCastIn(const std::vector<PhysicsWorld*>& worlds,
     return out;
 }
 
-std::vector<RaycastHit2D> BoxCastIn(const std::vector<PhysicsWorld*>& worlds, Vec2 origin,
+std::vector<RaycastHit2D> BoxCastIn(const WorldList& worlds, Vec2 origin,
                                     Vec2 size, float angle, Vec2 direction, float distance,
                                     uint32_t mask, bool all) {
     Vec2 dir;
@@ -390,7 +440,7 @@ std::vector<RaycastHit2D> BoxCastIn(const std::vector<PhysicsWorld*>& worlds, Ve
 }
 
 // Colliders whose shapes overlap `shape` at xf (touching within a hair counts).
-std::vector<Collider2D*> OverlapIn(const std::vector<PhysicsWorld*>& worlds, const b2Shape& shape,
+std::vector<Collider2D*> OverlapIn(const WorldList& worlds, const b2Shape& shape,
                                    const b2Transform& xf, uint32_t mask) {
     std::vector<Collider2D*> out;
     b2AABB box;
@@ -423,7 +473,7 @@ std::vector<Collider2D*> OverlapIn(const std::vector<PhysicsWorld*>& worlds, con
     return out;
 }
 
-std::vector<Collider2D*> OverlapPointIn(const std::vector<PhysicsWorld*>& worlds, Vec2 point,
+std::vector<Collider2D*> OverlapPointIn(const WorldList& worlds, Vec2 point,
                                         uint32_t mask) {
     std::vector<Collider2D*> out;
     if (!std::isfinite(point.x) || !std::isfinite(point.y)) return out;
@@ -437,7 +487,7 @@ std::vector<Collider2D*> OverlapPointIn(const std::vector<PhysicsWorld*>& worlds
     return out;
 }
 
-std::vector<Collider2D*> OverlapCircleIn(const std::vector<PhysicsWorld*>& worlds, Vec2 center,
+std::vector<Collider2D*> OverlapCircleIn(const WorldList& worlds, Vec2 center,
                                          float radius, uint32_t mask) {
     if (!(radius > 0.0f) || !std::isfinite(center.x) || !std::isfinite(center.y)) return {};
     b2CircleShape circle;
@@ -445,7 +495,7 @@ std::vector<Collider2D*> OverlapCircleIn(const std::vector<PhysicsWorld*>& world
     return OverlapIn(worlds, circle, b2Transform(b2Vec2(center.x, center.y), b2Rot(0.0f)), mask);
 }
 
-std::vector<Collider2D*> OverlapBoxIn(const std::vector<PhysicsWorld*>& worlds, Vec2 center,
+std::vector<Collider2D*> OverlapBoxIn(const WorldList& worlds, Vec2 center,
                                       Vec2 size, float angle, uint32_t mask) {
     float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
     if (!(hx > 1e-4f) || !(hy > 1e-4f) || !std::isfinite(center.x) || !std::isfinite(center.y) ||
@@ -548,6 +598,10 @@ void Physics2D::ResetSettings() {
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {
     return First(RayCastIn(Worlds(), origin, direction, distance, mask, false));
+}
+
+bool Physics2D::RaycastAny(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {
+    return RayMeetsIn(Worlds(), origin, direction, distance, mask);
 }
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance,

@@ -64,6 +64,10 @@ class Physics2D {
     static std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction,
                                                 float distance = kMaxDistance,
                                                 uint32_t layerMask = kDefaultRaycastLayers);
+    // Whether Raycast would hit anything; cheaper in a big level when which and where do
+    // not matter.
+    static bool RaycastAny(Vec2 origin, Vec2 direction, float distance = kMaxDistance,
+                           uint32_t layerMask = kDefaultRaycastLayers);
     // `size` is the full box size, `angle` its rotation in degrees.
     static RaycastHit2D BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction,
                                 float distance = kMaxDistance,

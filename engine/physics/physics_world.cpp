@@ -608,6 +608,78 @@ bool PhysicsWorld::LayerBounds(uint32_t layerMask, b2AABB* out) {
     return any;
 }
 
+void PhysicsWorld::BuildRayGrid(LayerBox& box) {
+    box.grid.Clear();
+    box.gridFixtures.clear();
+    box.movers.clear();
+    for (Collider2D* c : box.colliders) {
+        if (!c->m_ownsBody) {
+            box.movers.push_back(c);
+            continue;
+        }
+        for (b2Fixture* f : c->m_fixtures) {
+            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                b2AABB aabb;
+                f->GetShape()->ComputeAABB(&aabb, f->GetBody()->GetTransform(), child);
+                // As loose as the broad phase's own boxes, so no shape it could report is missed.
+                aabb.lowerBound -= b2Vec2(b2_aabbExtension, b2_aabbExtension);
+                aabb.upperBound += b2Vec2(b2_aabbExtension, b2_aabbExtension);
+                box.grid.Add(aabb, static_cast<uint32_t>(box.gridFixtures.size()));
+                box.gridFixtures.push_back({f, child, aabb});
+            }
+        }
+    }
+    box.grid.Build();
+    box.gridBuilt = box.fixedVersion;
+}
+
+std::optional<bool> PhysicsWorld::RayMeets(const b2RayCastInput& input, uint32_t layerMask,
+                                           bool findInside, bool (*accept)(b2Fixture*, uint32_t)) {
+    constexpr size_t kMaxMovers = 16;
+    size_t movers = 0;
+    for (uint32_t layers = layerMask; layers; layers &= layers - 1) {
+        LayerBox& box = m_layerBoxes[static_cast<size_t>(std::countr_zero(layers))];
+        if (box.colliders.empty() || box.gridBuilt == box.fixedVersion) {
+            movers += box.colliders.empty() ? 0 : box.movers.size();
+            continue;
+        }
+        if (box.gridSeen != box.fixedVersion) {
+            box.gridSeen = box.fixedVersion;
+            box.gridSeenStep = m_stepCount;
+        }
+        if (box.gridSeenStep == m_stepCount) return std::nullopt;
+        BuildRayGrid(box);
+        movers += box.movers.size();
+    }
+    if (movers > kMaxMovers) return std::nullopt;
+
+    const b2Vec2 end = input.p1 + input.maxFraction * (input.p2 - input.p1);
+    b2AABB segment;
+    segment.lowerBound = b2Min(input.p1, end);
+    segment.upperBound = b2Max(input.p1, end);
+    auto meets = [&](b2Fixture* f, int32 child) {
+        if (!f->GetBody()->IsEnabled() || !accept(f, layerMask)) return false;
+        if (findInside && f->TestPoint(input.p1)) return true;
+        b2RayCastOutput out;
+        return f->RayCast(&out, input, child);
+    };
+    for (uint32_t layers = layerMask; layers; layers &= layers - 1) {
+        const LayerBox& box = m_layerBoxes[static_cast<size_t>(std::countr_zero(layers))];
+        if (box.colliders.empty()) continue;
+        bool met = false;
+        box.grid.Query(segment, [&](uint32_t id) {
+            const LayerBox::GridFixture& g = box.gridFixtures[id];
+            met = met || (b2TestOverlap(g.box, segment) && meets(g.fixture, g.child));
+        });
+        if (met) return true;
+        for (const Collider2D* c : box.movers)
+            for (b2Fixture* f : c->m_fixtures)
+                for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
+                    if (meets(f, child)) return true;
+    }
+    return false;
+}
+
 std::string PhysicsWorld::ShapeProblem(const Collider2D& c) const {
     const GameObject& go = *c.gameObject();
     Rigidbody2D* rb = FindBodyFor(go);

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,6 +35,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
 #include "engine/core/vec2.h"
+#include "engine/physics/box_grid.h"
 #include "engine/physics/collision2d.h"
 #include "engine/physics/wake_batch.h"
 
@@ -75,6 +77,12 @@ class PhysicsWorld : public SceneExtension {
     // holds them now; false when there is none. A query can hit nothing outside it, so rays
     // and casts are cut to it.
     bool LayerBounds(uint32_t layerMask, b2AABB* out);
+    // Whether a ray (already cut to the layers' box by LayerBounds) meets a fixture on the
+    // mask's layers that `accept` takes, as a walk of the broad phase would find: inside it at
+    // the start when `findInside`, or hit by it. No answer while one of the layers changes
+    // every step or carries many moving colliders; the caller walks the broad phase then.
+    std::optional<bool> RayMeets(const b2RayCastInput& input, uint32_t layerMask, bool findInside,
+                                 bool (*accept)(b2Fixture*, uint32_t));
     // Bodies placed by code outside the step call this (the boxes above are out of date).
     void GeometryChanged() { ++m_geometryVersion; }
 
@@ -241,12 +249,26 @@ class PhysicsWorld : public SceneExtension {
         bool hasFixed = false, hasMoving = false;
         uint64_t fixedVersion = 1, fixedBuilt = 0;
         uint64_t movingBuilt = 0;  // the m_geometryVersion the moving box is for
+        // For rays that only ask whether they meet anything: the fixed part's fixtures in a
+        // grid, built once the layer has gone a whole step unchanged, and the colliders on
+        // rigid bodies, tried one by one.
+        struct GridFixture {
+            b2Fixture* fixture;
+            int32 child;
+            b2AABB box;
+        };
+        BoxGrid grid;
+        std::vector<GridFixture> gridFixtures;
+        std::vector<Collider2D*> movers;
+        uint64_t gridBuilt = 0, gridSeen = 0;
+        int64_t gridSeenStep = 0;
     };
     std::array<LayerBox, 32> m_layerBoxes;
     uint64_t m_layerListsVersion = 0;  // GameObject::layerVersion() the lists follow
     void AddToLayer(Collider2D& c, int layer);
     void RemoveFromLayer(Collider2D& c);
     void RefreshLayer(LayerBox& box);
+    void BuildRayGrid(LayerBox& box);
     Subscription m_unloadSub;
 };
 

@@ -6,11 +6,11 @@
 // the few sleeping bodies only, with the same test as the query (a proxy's fat box touching
 // the moved fixture's box), so exactly the same bodies wake.
 
-#include <cstdint>
-#include <utility>
 #include <vector>
 
 #include <box2d/b2_collision.h>
+
+#include "engine/physics/box_grid.h"
 
 class b2Body;
 class b2BroadPhase;
@@ -33,8 +33,7 @@ class WakeBatch {
     };
     std::vector<b2AABB> m_moves;
     std::vector<Sleeper> m_sleepers;
-    std::vector<std::pair<uint64_t, uint32_t>> m_cells;  // (cell, sleeper), sorted
-    std::vector<uint32_t> m_large;                       // sleepers over too many cells
+    BoxGrid m_grid;
 };
 
 }  // namespace engine

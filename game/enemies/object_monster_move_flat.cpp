@@ -35,8 +35,8 @@ void ObjectMonsterMoveFlat::FixedUpdate() {
     if (!collider || !body) return;
     engine::Bounds2D b = collider->bounds();
     float reach = b.size.x * 0.5f + 0.5f;
-    if (engine::Physics2D::Raycast(b.center, {-1, 0}, reach, m_wallLayer)) m_direction = 1;
-    if (engine::Physics2D::Raycast(b.center, {1, 0}, reach, m_wallLayer)) m_direction = -1;
+    if (engine::Physics2D::RaycastAny(b.center, {-1, 0}, reach, m_wallLayer)) m_direction = 1;
+    if (engine::Physics2D::RaycastAny(b.center, {1, 0}, reach, m_wallLayer)) m_direction = -1;
     body->SetVelocity({m_speed * static_cast<float>(m_direction), 0.0f});
 }
 

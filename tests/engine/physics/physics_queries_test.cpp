@@ -189,3 +189,61 @@ TEST_F(PhysicsQueriesTest, OverlapsHonourShapeAndMask) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// RaycastAny answers from per-layer grids once a layer has stood still for a step; its answer
+// must be Raycast's for every ray, through every change that would leave a grid stale.
+TEST_F(PhysicsQueriesTest, RaycastAnyAgreesWithRaycastThroughChanges) {
+    using engine::EdgeCollider2D;
+    GameObject* ground = GameObject::Create("chain");
+    ground->SetLayer(8);
+    EdgeCollider2D::Def edge;
+    edge.points = {{-10, -3}, {-4, -2.5f}, {0, -3}, {10, -2}};
+    ground->AddComponent<EdgeCollider2D>(edge);
+    GameObject* crate = Box("crate", {3, 3}, {1, 1});
+    crate->SetLayer(8);
+    GameObject* ball = Ball("ball", {-3, 1}, 0.5f);
+
+    const uint32_t masks[] = {Physics2D::kAllLayers, LayerMask::GetMask({"ground"}),
+                              Physics2D::kDefaultRaycastLayers, 1u << 5};
+    auto agree = [&](const char* when) {
+        SCOPED_TRACE(when);
+        int hits = 0;
+        for (uint32_t mask : masks)
+            for (float y = -4.0f; y <= 4.0f; y += 0.7f)
+                for (float x = -6.0f; x <= 8.0f; x += 0.9f)
+                    for (Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, -1}, Vec2{0.6f, 0.8f}})
+                        for (float len : {0.0f, 0.4f, 1.5f, 20.0f}) {
+                            const bool any = Physics2D::RaycastAny({x, y}, dir, len, mask);
+                            ASSERT_EQ(any,
+                                      static_cast<bool>(Physics2D::Raycast({x, y}, dir, len, mask)))
+                                << x << "," << y << " dir " << dir.x << "," << dir.y << " len "
+                                << len << " mask " << mask;
+                            hits += any;
+                        }
+        EXPECT_GT(hits, 0);
+    };
+    agree("before any step");
+    Step(3);
+    agree("grids built");
+    walls[1]->SetPosition({4, 2.5f});  // a bodiless wall teleported by code
+    agree("moved, before a step");
+    Step(3);
+    agree("moved, after steps");
+    walls[0]->SetLayer(8);
+    walls[2]->GetComponent<Collider2D>()->SetEnabled(false);
+    agree("layer changed and a wall disabled");
+    Physics2D::SetQueriesHitTriggers(false);
+    Physics2D::SetQueriesStartInColliders(false);
+    Step(2);
+    agree("no triggers, no starts inside");
+    GameObject::Destroy(crate);
+    GameObject::Destroy(ball);
+    Step(2);
+    agree("bodies gone");
+}
+
+}  // namespace
+}  // namespace physics_test
