@@ -382,9 +382,9 @@ SweepResult Sweep(const b2DistanceProxy& a, const b2Transform& xfA, const b2Dist
 }
 
 // A convex cast of `shape` (placed at xf) along translation, against the worlds.
-std::vector<RaycastHit2D> ShapeCastIn(const WorldList& worlds,
-                                      const b2Shape& shape, const b2Transform& xf, Vec2 dir,
-                                      float distance, uint32_t mask, bool all) {
+std::vector<RaycastHit2D> ShapeCastIn(const WorldList& worlds, const b2Shape& shape,
+                                      const b2Transform& xf, Vec2 dir, float distance,
+                                      uint32_t mask, bool all) {
     std::vector<RaycastHit2D> out;
     b2Vec2 translation = distance * b2Vec2(dir.x, dir.y);
     b2AABB start, end, sweep;
@@ -425,9 +425,8 @@ std::vector<RaycastHit2D> ShapeCastIn(const WorldList& worlds,
     return out;
 }
 
-std::vector<RaycastHit2D> BoxCastIn(const WorldList& worlds, Vec2 origin,
-                                    Vec2 size, float angle, Vec2 direction, float distance,
-                                    uint32_t mask, bool all) {
+std::vector<RaycastHit2D> BoxCastIn(const WorldList& worlds, Vec2 origin, Vec2 size, float angle,
+                                    Vec2 direction, float distance, uint32_t mask, bool all) {
     Vec2 dir;
     float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
     if (!Direction(direction, &dir) || !(hx > 1e-4f) || !(hy > 1e-4f) || !std::isfinite(origin.x) ||
@@ -473,8 +472,7 @@ std::vector<Collider2D*> OverlapIn(const WorldList& worlds, const b2Shape& shape
     return out;
 }
 
-std::vector<Collider2D*> OverlapPointIn(const WorldList& worlds, Vec2 point,
-                                        uint32_t mask) {
+std::vector<Collider2D*> OverlapPointIn(const WorldList& worlds, Vec2 point, uint32_t mask) {
     std::vector<Collider2D*> out;
     if (!std::isfinite(point.x) || !std::isfinite(point.y)) return out;
     b2Vec2 p(point.x, point.y);
@@ -487,16 +485,16 @@ std::vector<Collider2D*> OverlapPointIn(const WorldList& worlds, Vec2 point,
     return out;
 }
 
-std::vector<Collider2D*> OverlapCircleIn(const WorldList& worlds, Vec2 center,
-                                         float radius, uint32_t mask) {
+std::vector<Collider2D*> OverlapCircleIn(const WorldList& worlds, Vec2 center, float radius,
+                                         uint32_t mask) {
     if (!(radius > 0.0f) || !std::isfinite(center.x) || !std::isfinite(center.y)) return {};
     b2CircleShape circle;
     circle.m_radius = radius;
     return OverlapIn(worlds, circle, b2Transform(b2Vec2(center.x, center.y), b2Rot(0.0f)), mask);
 }
 
-std::vector<Collider2D*> OverlapBoxIn(const WorldList& worlds, Vec2 center,
-                                      Vec2 size, float angle, uint32_t mask) {
+std::vector<Collider2D*> OverlapBoxIn(const WorldList& worlds, Vec2 center, Vec2 size, float angle,
+                                      uint32_t mask) {
     float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
     if (!(hx > 1e-4f) || !(hy > 1e-4f) || !std::isfinite(center.x) || !std::isfinite(center.y) ||
         !std::isfinite(angle))
