@@ -636,6 +636,7 @@ void PhysicsWorld::BuildRayGrid(LayerBox& box) {
 std::optional<bool> PhysicsWorld::RayMeets(const b2RayCastInput& input, uint32_t layerMask,
                                            bool findInside, bool (*accept)(b2Fixture*, uint32_t)) {
     constexpr size_t kMaxMovers = 16;
+    constexpr int64_t kRayGridSteadySteps = 10;
     size_t movers = 0;
     for (uint32_t layers = layerMask; layers; layers &= layers - 1) {
         LayerBox& box = m_layerBoxes[static_cast<size_t>(std::countr_zero(layers))];
@@ -647,7 +648,8 @@ std::optional<bool> PhysicsWorld::RayMeets(const b2RayCastInput& input, uint32_t
             box.gridSeen = box.fixedVersion;
             box.gridSeenStep = m_stepCount;
         }
-        if (box.gridSeenStep == m_stepCount) return std::nullopt;
+        // A layer that changes now and then would be gridded again and again for a few rays.
+        if (m_stepCount - box.gridSeenStep < kRayGridSteadySteps) return std::nullopt;
         BuildRayGrid(box);
         movers += box.movers.size();
     }

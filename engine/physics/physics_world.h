@@ -250,8 +250,8 @@ class PhysicsWorld : public SceneExtension {
         uint64_t fixedVersion = 1, fixedBuilt = 0;
         uint64_t movingBuilt = 0;  // the m_geometryVersion the moving box is for
         // For rays that only ask whether they meet anything: the fixed part's fixtures in a
-        // grid, built once the layer has gone a whole step unchanged, and the colliders on
-        // rigid bodies, tried one by one.
+        // grid, built once the layer has gone ten steps unchanged, and the colliders on rigid
+        // bodies, tried one by one.
         struct GridFixture {
             b2Fixture* fixture;
             int32 child;

@@ -193,7 +193,7 @@ TEST_F(PhysicsQueriesTest, OverlapsHonourShapeAndMask) {
 namespace physics_test {
 namespace {
 
-// RaycastAny answers from per-layer grids once a layer has stood still for a step; its answer
+// RaycastAny answers from per-layer grids once a layer has stood still for ten steps; its answer
 // must be Raycast's for every ray, through every change that would leave a grid stale.
 TEST_F(PhysicsQueriesTest, RaycastAnyAgreesWithRaycastThroughChanges) {
     using engine::EdgeCollider2D;
@@ -226,22 +226,22 @@ TEST_F(PhysicsQueriesTest, RaycastAnyAgreesWithRaycastThroughChanges) {
         EXPECT_GT(hits, 0);
     };
     agree("before any step");
-    Step(3);
+    Step(12);
     agree("grids built");
     walls[1]->SetPosition({4, 2.5f});  // a bodiless wall teleported by code
     agree("moved, before a step");
-    Step(3);
+    Step(12);
     agree("moved, after steps");
     walls[0]->SetLayer(8);
     walls[2]->GetComponent<Collider2D>()->SetEnabled(false);
     agree("layer changed and a wall disabled");
     Physics2D::SetQueriesHitTriggers(false);
     Physics2D::SetQueriesStartInColliders(false);
-    Step(2);
+    Step(12);
     agree("no triggers, no starts inside");
     GameObject::Destroy(crate);
     GameObject::Destroy(ball);
-    Step(2);
+    Step(12);
     agree("bodies gone");
 }
 
