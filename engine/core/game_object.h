@@ -48,6 +48,8 @@ class GameObject : public Object {
     }
     // Bumped by every change of any object's layer (physics keeps per-layer boxes against it).
     static uint64_t layerVersion() { return s_layerVersion; }
+    // Bumped whenever objects move to another scene (physics worlds then hand them over).
+    static uint64_t sceneMoveVersion() { return s_sceneMoveVersion; }
 
     bool activeSelf() const { return m_activeSelf; }
     // Every loop of every frame asks this for each component, so the answer is kept until
@@ -163,6 +165,7 @@ class GameObject : public Object {
 
     static inline uint64_t s_hierarchyVersion = 1;
     static inline uint64_t s_layerVersion = 1;
+    static inline uint64_t s_sceneMoveVersion = 1;
     mutable uint64_t m_activeVersion = 0;  // s_hierarchyVersion m_activeInHierarchy is for
     mutable bool m_activeInHierarchy = false;
     std::string m_name;

@@ -285,6 +285,7 @@ void Scene::DestroyNow(GameObject* object) {
 
 void Scene::MoveTreeTo(GameObject* root, Scene& target) {
     if (&target == this) return;
+    ++GameObject::s_sceneMoveVersion;
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     if (root->m_parent) {

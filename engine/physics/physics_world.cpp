@@ -283,6 +283,7 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
     c.m_world = this;
     c.m_worldIndex = m_colliders.size();
     m_colliders.push_back(&c);
+    ++m_effectorLinksVersion;
     MarkDirty(c);
 }
 
@@ -307,6 +308,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool sendExits) {
             m_colliders[i]->m_worldIndex = i;
             m_colliders.pop_back();
         }
+        ++m_effectorLinksVersion;
         c.m_world = nullptr;
     }
 }
@@ -322,6 +324,7 @@ void PhysicsWorld::AddEffector(Effector2D& e) {
     if (e.m_world) return;
     e.m_world = this;
     m_effectors.push_back(&e);
+    ++m_effectorLinksVersion;
     for (Collider2D* c : e.gameObject()->GetComponents<Collider2D>())
         MarkDirty(*c);
 }
@@ -330,6 +333,7 @@ void PhysicsWorld::RemoveEffector(Effector2D& e) {
     if (e.m_world != this) return;
     e.m_world = nullptr;
     std::erase(m_effectors, &e);
+    ++m_effectorLinksVersion;
     for (Collider2D* c : m_colliders)
         if (c->m_effector == &e) {
             c->m_effector = nullptr;
@@ -438,6 +442,7 @@ void PhysicsWorld::Attach(Collider2D& c) {
     c.m_b2body = body;
     c.m_body = rb;
     c.m_attached = true;
+    ++m_effectorLinksVersion;
     c.m_frame = frame;
 
     PhysicsMaterial2D mat = c.effectiveMaterial();
@@ -516,6 +521,7 @@ void PhysicsWorld::Detach(Collider2D& c, bool limbo) {
     c.m_body = nullptr;
     c.m_ownsBody = false;
     c.m_attached = false;
+    ++m_effectorLinksVersion;
 }
 
 void PhysicsWorld::FlushAttachments() {
@@ -785,6 +791,10 @@ bool PhysicsWorld::CheckPlacement(Collider2D& c) {
 }
 
 void PhysicsWorld::MigrateIfMoved() {
+    // Only a scene move takes anything out of this scene: a big level's every component is
+    // not looked at each step for nothing.
+    if (m_sceneMovesSeen == GameObject::sceneMoveVersion()) return;
+    m_sceneMovesSeen = GameObject::sceneMoveVersion();
     std::vector<Rigidbody2D*> bodies;
     for (Rigidbody2D* b : m_bodies)
         if (b->gameObject()->scene() != &m_scene) bodies.push_back(b);
@@ -1152,17 +1162,21 @@ void PhysicsWorld::ApplyEffectors(float dt) {
     if (m_effectors.empty()) return;
     // Each effector's colliders, in collider order, from one pass over the colliders: asking
     // every collider about every effector cost a level with many effectors the square.
-    std::unordered_map<const Effector2D*, size_t> index;
-    index.reserve(m_effectors.size());
-    for (size_t i = 0; i < m_effectors.size(); ++i)
-        index.emplace(m_effectors[i], i);
-    m_effectorColliders.resize(m_effectors.size());
-    for (auto& list : m_effectorColliders)
-        list.clear();
-    for (Collider2D* c : m_colliders) {
-        if (!c->m_effector || !c->m_attached) continue;
-        if (auto it = index.find(c->m_effector); it != index.end())
-            m_effectorColliders[it->second].push_back(c);
+    // The lists are kept until a collider or effector joins, leaves or is attached again.
+    if (m_effectorListsBuilt != m_effectorLinksVersion) {
+        m_effectorListsBuilt = m_effectorLinksVersion;
+        std::unordered_map<const Effector2D*, size_t> index;
+        index.reserve(m_effectors.size());
+        for (size_t i = 0; i < m_effectors.size(); ++i)
+            index.emplace(m_effectors[i], i);
+        m_effectorColliders.resize(m_effectors.size());
+        for (auto& list : m_effectorColliders)
+            list.clear();
+        for (Collider2D* c : m_colliders) {
+            if (!c->m_effector || !c->m_attached) continue;
+            if (auto it = index.find(c->m_effector); it != index.end())
+                m_effectorColliders[it->second].push_back(c);
+        }
     }
     for (size_t i = 0; i < m_effectors.size(); ++i) {
         Effector2D* e = m_effectors[i];

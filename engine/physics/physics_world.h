@@ -218,7 +218,7 @@ class PhysicsWorld : public SceneExtension {
     std::vector<Collider2D*> m_dirty;
     std::vector<Effector2D*> m_effectors;
     std::vector<TouchingBody> m_touchScratch;
-    std::vector<std::vector<Collider2D*>> m_effectorColliders;  // ApplyEffectors' scratch
+    std::vector<std::vector<Collider2D*>> m_effectorColliders;  // each effector's, in order
 
     std::list<Pair> m_pairs;                                      // creation order
     std::unordered_map<PairKey, Pair*, PairKeyHash> m_pairIndex;  // live pairs only
@@ -239,6 +239,9 @@ class PhysicsWorld : public SceneExtension {
     uint64_t m_matrixVersion = 0;
     uint64_t m_geometryVersion = 1;
     uint64_t m_bodySetVersion = 1;  // bumped when a rigid body joins or leaves
+    uint64_t m_sceneMovesSeen = 0;       // GameObject::sceneMoveVersion() last handed over
+    uint64_t m_effectorLinksVersion = 1;  // colliders' order or effector links changed
+    uint64_t m_effectorListsBuilt = 0;
 
     // Per layer, its attached colliders and the box around their fixtures, in two parts: the
     // colliders on their own static bodies (moved only by a code teleport, so the box stays
