@@ -317,3 +317,66 @@ TEST_F(PhysicsWorldTest, MovingABodilessColliderWakesOnlyTheSleepersItTouches) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Colliders whose chain did not move skip their pose check, so every way of placing an
+// ancestor must reach the collider's shape by the next step, and a collider under nothing
+// that moved must stay put.
+TEST_F(PhysicsWorldTest, EveryWayOfPlacingAnAncestorMovesABodilessCollider) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", root);
+    GameObject* leaf = Box("leaf", {0, 0}, {1, 1}, RigidbodyType2D::Static, false);
+    leaf->SetParent(mid, false);
+    GameObject* still = Box("still", {20, 0}, {1, 1}, RigidbodyType2D::Static, false);
+    GameObject* elsewhere = GameObject::Create("elsewhere");
+    elsewhere->SetPosition({-30, 5});
+    auto* shape = leaf->GetComponent<Collider2D>();
+    Step(2);
+
+    struct Case {
+        const char* what;
+        std::function<void()> place;
+    };
+    const Case cases[] = {
+        {"local position of the parent",
+         [&] {
+             mid->SetLocalPosition(Vec2{3, 0});
+         }},
+        {"local position with depth",
+         [&] {
+             mid->SetLocalPosition(engine::Vec3{3, 2, 1});
+         }},
+        {"world position of the root",
+         [&] {
+             root->SetPosition({-4, 1});
+         }},
+        {"rotation of the root", [&] { root->SetRotation(90); }},
+        {"local rotation of the parent", [&] { mid->SetLocalRotation(-45); }},
+        {"scale of the root",
+         [&] {
+             root->SetLocalScale({2, 2});
+         }},
+        {"re-parented, world pose kept",
+         [&] {
+             leaf->SetParent(elsewhere, true);
+             elsewhere->SetPosition({-28, 5});
+         }},
+        {"re-parented, local pose kept", [&] { leaf->SetParent(root, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.place();
+        const Vec2 expected = leaf->position();
+        Step();
+        EXPECT_NEAR(shape->bounds().center.x, expected.x, 1e-3f);
+        EXPECT_NEAR(shape->bounds().center.y, expected.y, 1e-3f);
+        EXPECT_NEAR(still->GetComponent<Collider2D>()->bounds().center.x, 20.0f, 1e-5f);
+        // A query right after the move sees the new place too.
+        EXPECT_EQ(Physics2D::OverlapPoint(expected, Physics2D::kAllLayers), shape);
+    }
+}
+
+}  // namespace
+}  // namespace physics_test
