@@ -219,9 +219,24 @@ void PhysicsWorld::AddRigidbody(Rigidbody2D& rb) {
     rb.m_velocityDerived = false;
     rb.ApplyMass();
 
-    // Colliders at or below the object now belong to this body.
-    for (Collider2D* c : m_colliders)
-        if (c->gameObject() && c->gameObject()->IsChildOf(&go)) MarkDirty(*c);
+    // Colliders at or below the object now belong to this body, rebuilt in the colliders'
+    // order. Found from the object down: asking every collider of a big level about every new
+    // body made loading it quadratic.
+    std::vector<Collider2D*> below;
+    CollectColliders(go, below);
+    std::sort(below.begin(), below.end(), [](const Collider2D* a, const Collider2D* b) {
+        return a->m_worldIndex < b->m_worldIndex;
+    });
+    for (Collider2D* c : below)
+        MarkDirty(*c);
+}
+
+void PhysicsWorld::CollectColliders(const GameObject& o, std::vector<Collider2D*>& out) const {
+    for (const auto& comp : o.components())
+        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->m_world == this)
+            out.push_back(c);
+    for (const GameObject* child : o.children())
+        CollectColliders(*child, out);
 }
 
 void PhysicsWorld::RemoveRigidbody(Rigidbody2D& rb) {

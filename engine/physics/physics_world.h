@@ -178,6 +178,8 @@ class PhysicsWorld : public SceneExtension {
 
     // Attachment.
     Rigidbody2D* FindBodyFor(const GameObject& object) const;
+    // This world's colliders on `o` and below it.
+    void CollectColliders(const GameObject& o, std::vector<Collider2D*>& out) const;
     void Attach(Collider2D& c);
     void Detach(Collider2D& c, bool limbo);
     void CheckCollider(Collider2D& c);
@@ -238,8 +240,8 @@ class PhysicsWorld : public SceneExtension {
     int64_t m_stepCount = 0;
     uint64_t m_matrixVersion = 0;
     uint64_t m_geometryVersion = 1;
-    uint64_t m_bodySetVersion = 1;  // bumped when a rigid body joins or leaves
-    uint64_t m_sceneMovesSeen = 0;       // GameObject::sceneMoveVersion() last handed over
+    uint64_t m_bodySetVersion = 1;        // bumped when a rigid body joins or leaves
+    uint64_t m_sceneMovesSeen = 0;        // GameObject::sceneMoveVersion() last handed over
     uint64_t m_effectorLinksVersion = 1;  // colliders' order or effector links changed
     uint64_t m_effectorListsBuilt = 0;
 
