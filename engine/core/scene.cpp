@@ -154,8 +154,9 @@ void Scene::RunPhase(uint8_t phase, Hook hook) {
         Component* c = m_components[i];
         if (!c || !c->m_started || !c->isActiveAndEnabled()) continue;
         hook(*c);
-        if ((c->m_idlePhases & phase) && c->m_sceneIndex < m_due.size())
-            m_due[c->m_sceneIndex] &= static_cast<uint8_t>(~phase);
+        const size_t at = c->m_sceneIndex;
+        if ((c->m_idlePhases & phase) && at < m_components.size() && m_components[at] == c)
+            m_due[at] &= static_cast<uint8_t>(~phase);
     }
 }
 
